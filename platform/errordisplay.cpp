@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "errordisplay.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void MessageBoxErrorDisplay::showError(std::string_view message) {
+    const QString text =
+        QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())) + '.';
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}

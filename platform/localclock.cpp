@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "localclock.h"
+
+#include <ctime>
+
+LocalTime SystemLocalClock::now() {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm broken{};
+    localtime_r(&seconds, &broken);
+    return LocalTime{broken.tm_min, broken.tm_hour, broken.tm_mday, broken.tm_mon, broken.tm_year};
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+// The user's profile store: named sections of single-line text values that outlive the program.
+class ProfileStore {
+public:
+    virtual ~ProfileStore() = default;
+
+    // Copies the value of key in section into buffer as a zero-terminated text, cut to
+    // buffer.size() - 1 bytes. A missing store, section or key gives defaultValue (cut the same
+    // way). An empty buffer is left untouched.
+    virtual void getProfileString(std::string_view section, std::string_view key,
+                                  std::string_view defaultValue, std::span<char> buffer) = 0;
+
+    // Creates the section and the key when missing and replaces the key's value, so that the
+    // next read returns it. Throws Exception, naming the store and the reason, when the value
+    // cannot be stored.
+    virtual void writeProfileString(std::string_view section, std::string_view key,
+                                    std::string_view value) = 0;
+};
