@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+struct AlarmState;
+class ClockFace;
+class LocalClock;
+class ProfileStore;
+class SoundOutput;
+struct LocalTime;
+
+// The clock's logic: fills the labels from one local-time reading, rebuilds the alarm from the
+// stored settings and sounds it once per arming. The clock window binds its events to these
+// methods; everything else is reached through the services handed in.
+class ClockTick {
+public:
+    ClockTick(AlarmState& state, ProfileStore& store, LocalClock& clock, SoundOutput& sound,
+              ClockFace& face);
+
+    // The window's creation: both labels, and three plays if started inside the alarm minute.
+    void FormCreate1();
+    // Once a second: the time label, the alarm (five plays, once per arming), and the date
+    // label in the minutes 12:00 AM and 12:00 PM.
+    void Timer1Timer();
+    // Activation, painting and deactivation of the window only reload the settings.
+    void FormActivate() { reloadSettings(); }
+    void FormPaint() { reloadSettings(); }
+    void FormDeactivate() { reloadSettings(); }
+
+    // Rebuilds AlarmText ("Time", " ", "AM/PM") and WavFileName from the store.
+    void reloadSettings();
+
+private:
+    bool alarmIsDue() const;
+    void play(int times);
+
+    AlarmState& state;
+    ProfileStore& store;
+    LocalClock& clock;
+    SoundOutput& sound;
+    ClockFace& face;
+};

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "exception.h"
+#include "profilestore.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// An in-memory profile store that keeps the read rules of the real one and records writes.
+class FakeProfileStore : public ProfileStore {
+public:
+    struct Write {
+        std::string section, key, value;
+        friend bool operator==(const Write&, const Write&) = default;
+    };
+
+    void getProfileString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::span<char> buffer) override {
+        ++reads;
+        if (buffer.empty())
+            return;
+        const auto found = values.find({std::string(section), std::string(key)});
+        const std::string_view value = found != values.end() ? found->second : defaultValue;
+        const std::size_t count = std::min(value.size(), buffer.size() - 1);
+        value.copy(buffer.data(), count);
+        buffer[count] = '\0';
+    }
+
+    void writeProfileString(std::string_view section, std::string_view key,
+                            std::string_view value) override {
+        if (failWrites)
+            throw Exception("Cannot save the alarm settings: the store is broken");
+        writes.push_back({std::string(section), std::string(key), std::string(value)});
+        set(section, key, value);
+    }
+
+    void set(std::string_view section, std::string_view key, std::string_view value) {
+        values[{std::string(section), std::string(key)}] = std::string(value);
+    }
+
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    std::vector<Write> writes;
+    int reads = 0;
+    bool failWrites = false;
+};

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "alarmsettings.h"
+#include "alarmstate.h"
+#include "clockface.h"
+#include "clockformat.h"
+#include "clocktick.h"
+#include "fakelocalclock.h"
+#include "fakeprofilestore.h"
+#include "recordingsoundoutput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingClockFace : public ClockFace {
+public:
+    void setTimeText(std::string_view text) override { timeTexts.emplace_back(text); }
+    void setDateText(std::string_view text) override { dateTexts.emplace_back(text); }
+    std::vector<std::string> timeTexts, dateTexts;
+};
+
+class ClockTickTest : public testing::Test {
+protected:
+    void storeAlarm(std::string_view time, std::string_view amPm,
+                    std::string_view wavFile = "/sounds/alarm.wav") {
+        store.set(AlarmSettings::Section, AlarmSettings::TimeKey, time);
+        store.set(AlarmSettings::Section, AlarmSettings::AmPmKey, amPm);
+        store.set(AlarmSettings::Section, AlarmSettings::WavFileKey, wavFile);
+    }
+    void tickAt(int hour, int minute, int day = 5) {
+        clock.set(hour, minute, day);
+        tick.Timer1Timer();
+    }
+
+    AlarmState state;
+    FakeProfileStore store;
+    FakeLocalClock clock;
+    RecordingSoundOutput sound;
+    RecordingClockFace face;
+    ClockTick tick{state, store, clock, sound, face};
+};
+
+struct FaceCase {
+    const char* name;
+    int hour, minute;
+    const char* timeText;
+    const char* nowText;
+    bool setsDate;
+};
+
+class ClockFaceTable : public ClockTickTest, public testing::WithParamInterface<FaceCase> {};
+
+TEST_P(ClockFaceTable, TickWritesTimeNowTextAndDateWhenDue) {
+    const FaceCase& row = GetParam();
+    tickAt(row.hour, row.minute);
+    ASSERT_EQ(face.timeTexts.size(), 1u);
+    EXPECT_EQ(face.timeTexts[0], row.timeText);
+    EXPECT_EQ(state.NowText.view(), row.nowText);
+    EXPECT_EQ(face.dateTexts.size(), row.setsDate ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalTimes, ClockFaceTable,
+    testing::Values(
+        // Midnight is 12 AM, and its first minute refreshes the date.
+        FaceCase{"Midnight", 0, 0, "12:00 AM", "12:00 AM", true},
+        // Only the first minute after midnight refreshes the date.
+        FaceCase{"AfterMidnight", 0, 5, "12:05 AM", "12:05 AM", false},
+        // One-digit hours: no leading zero on the label, one in the comparison text.
+        FaceCase{"Morning", 7, 5, "7:05 AM", "07:05 AM", false},
+        FaceCase{"LastOneDigitHour", 9, 59, "9:59 AM", "09:59 AM", false},
+        // Two-digit hours are the same on the label and in the comparison text.
+        FaceCase{"FirstTwoDigitHour", 10, 0, "10:00 AM", "10:00 AM", false},
+        FaceCase{"BeforeNoon", 11, 59, "11:59 AM", "11:59 AM", false},
+        // Noon is 12 PM and refreshes the date.
+        FaceCase{"Noon", 12, 0, "12:00 PM", "12:00 PM", true},
+        FaceCase{"AfterNoon", 12, 30, "12:30 PM", "12:30 PM", false},
+        // Afternoon hours lose 12.
+        FaceCase{"Afternoon", 13, 7, "1:07 PM", "01:07 PM", false},
+        FaceCase{"LastMinute", 23, 59, "11:59 PM", "11:59 PM", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClockFormatTest, DateTextHasMonthDayAndFullYear) {
+    EXPECT_EQ(ClockFormat::dateText(LocalTime{0, 0, 5, 2, 126}), "3/5/2026");
+    EXPECT_EQ(ClockFormat::dateText(LocalTime{0, 0, 31, 11, 99}), "12/31/1999");
+    EXPECT_EQ(ClockFormat::dateText(LocalTime{0, 0, 1, 0, 100}), "1/1/2000");
+}
+
+TEST_F(ClockTickTest, EveryTickOfTheMidnightMinuteSetsTheDateAndTheNextMinuteDoesNot) {
+    clock.set(0, 0, 6);
+    tick.Timer1Timer();
+    tick.Timer1Timer();
+    tickAt(0, 1, 6);
+    EXPECT_EQ(face.dateTexts, (std::vector<std::string>{"3/6/2026", "3/6/2026"}));
+}
+
+TEST_F(ClockTickTest, CreationFillsBothLabels) {
+    clock.set(19, 5, 31, 11);
+    tick.FormCreate1();
+    EXPECT_EQ(face.timeTexts, std::vector<std::string>{"7:05 PM"});
+    EXPECT_EQ(face.dateTexts, std::vector<std::string>{"12/31/2026"});
+    EXPECT_TRUE(sound.plays.empty());
+}
+
+TEST_F(ClockTickTest, AlarmSoundsFiveTimesOnTheFirstMatchingTickOnly) {
+    storeAlarm("07:05", "AM");
+    clock.set(7, 4);
+    tick.FormCreate1();
+    tickAt(7, 4);
+    EXPECT_TRUE(sound.plays.empty());
+
+    tickAt(7, 5);
+    EXPECT_EQ(sound.plays, std::vector<std::string>(5, "/sounds/alarm.wav"));
+    EXPECT_EQ(state.AlarmPlayed, 1);
+
+    tickAt(7, 5);
+    tickAt(7, 6);
+    tickAt(7, 5, 6); // the same minute on the next day
+    EXPECT_EQ(sound.plays.size(), 5u);
+}
+
+TEST_F(ClockTickTest, TheFlagIsSetWhenTheFirstPlayReturns) {
+    storeAlarm("07:05", "AM");
+    std::vector<int> flagDuringPlays;
+    sound.duringPlay = [&] { flagDuringPlays.push_back(state.AlarmPlayed); };
+    tickAt(7, 5);
+    EXPECT_EQ(flagDuringPlays, (std::vector<int>{0, 1, 1, 1, 1}));
+}
+
+TEST_F(ClockTickTest, RearmingMakesTheAlarmSoundAgainInTheSameMinute) {
+    storeAlarm("07:05", "AM");
+    tickAt(7, 5);
+    state.AlarmPlayed = 0; // what the alarm dialog's OK does
+    tickAt(7, 5);
+    EXPECT_EQ(sound.plays.size(), 10u);
+}
+
+TEST_F(ClockTickTest, StartedInsideTheAlarmMinuteThreePlaysThatDoNotCount) {
+    storeAlarm("07:05", "AM");
+    clock.set(7, 5);
+    state.AlarmPlayed = 1;
+    tick.FormCreate1();
+    EXPECT_EQ(sound.plays.size(), 3u);
+    EXPECT_EQ(state.AlarmPlayed, 0);
+
+    tickAt(7, 5);
+    tickAt(7, 5);
+    EXPECT_EQ(sound.plays.size(), 8u);
+}
+
+TEST_F(ClockTickTest, TheDateOfTheAlarmMinuteAtMidnightIsSetOnlyAfterThePlays) {
+    storeAlarm("12:00", "AM");
+    std::vector<std::size_t> datesSeenDuringPlays;
+    sound.duringPlay = [&] { datesSeenDuringPlays.push_back(face.dateTexts.size()); };
+    tickAt(0, 0, 6);
+    EXPECT_EQ(datesSeenDuringPlays, std::vector<std::size_t>(5, 0));
+    EXPECT_EQ(face.dateTexts, std::vector<std::string>{"3/6/2026"});
+    EXPECT_EQ(face.timeTexts, std::vector<std::string>{"12:00 AM"});
+}
+
+TEST_F(ClockTickTest, MissingOrEmptySoundPathStillSoundsAndArmsOff) {
+    storeAlarm("07:05", "AM", "");
+    tickAt(7, 5);
+    EXPECT_EQ(sound.plays, std::vector<std::string>(5, ""));
+    EXPECT_EQ(state.AlarmPlayed, 1);
+}
+
+TEST_F(ClockTickTest, NothingStoredGivesASingleSpaceThatNeverSounds) {
+    for (int hour = 0; hour < 24; ++hour)
+        for (int minute = 0; minute < 60; ++minute)
+            tickAt(hour, minute);
+    EXPECT_EQ(state.AlarmText.view(), " ");
+    EXPECT_TRUE(sound.plays.empty());
+}
+
+struct StoredAlarmCase {
+    const char* name;
+    const char* time;
+    const char* amPm;
+    int hour, minute;
+    bool sounds;
+};
+
+class StoredAlarmTable : public ClockTickTest,
+                         public testing::WithParamInterface<StoredAlarmCase> {};
+
+TEST_P(StoredAlarmTable, OnlyTheExactFormSounds) {
+    const StoredAlarmCase& row = GetParam();
+    storeAlarm(row.time, row.amPm);
+    tickAt(row.hour, row.minute);
+    EXPECT_EQ(sound.plays.size(), row.sounds ? 5u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, StoredAlarmTable,
+    testing::Values(
+        StoredAlarmCase{"Exact", "07:05", "AM", 7, 5, true},
+        StoredAlarmCase{"Evening", "07:05", "PM", 19, 5, true},
+        // 12:00 AM is the minute after midnight, 12:00 PM the minute after midday.
+        StoredAlarmCase{"MidnightIsTwelveAm", "12:00", "AM", 0, 0, true},
+        StoredAlarmCase{"NoonIsTwelvePm", "12:00", "PM", 12, 0, true},
+        StoredAlarmCase{"TwelveAmIsNotNoon", "12:00", "AM", 12, 0, false},
+        // Anything but the two-digit twelve-hour form never matches.
+        StoredAlarmCase{"HourZero", "00:30", "AM", 0, 30, false},
+        StoredAlarmCase{"TwentyFourHour", "19:30", "PM", 19, 30, false},
+        StoredAlarmCase{"NoLeadingZero", "7:05", "AM", 7, 5, false},
+        StoredAlarmCase{"BlankForLeadingZero", " 7:05", "AM", 7, 5, false},
+        StoredAlarmCase{"LowerCaseMarker", "07:05", "am", 7, 5, false},
+        StoredAlarmCase{"NoMarker", "07:05", "", 7, 5, false},
+        StoredAlarmCase{"WrongMarker", "07:05", "PM", 7, 5, false},
+        // A stored time with seconds is read whole (it fits the 9 characters) and never matches.
+        StoredAlarmCase{"WithSeconds", "07:05:00", "AM", 7, 5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClockTickTest, ReloadCutsValuesToTheirReadLimits) {
+    const std::string longPath(1200, 'p');
+    storeAlarm("07:05 and more", "Morning", longPath);
+    tick.reloadSettings();
+    EXPECT_EQ(state.AlarmText.view(), "07:05 and Morn");
+    EXPECT_EQ(state.WavFileName.view(), longPath.substr(0, 999));
+}
+
+TEST_F(ClockTickTest, EveryWindowEventReloadsTheStoredAlarm) {
+    storeAlarm("07:05", "AM");
+    for (auto handler : {&ClockTick::FormActivate, &ClockTick::FormPaint,
+                         &ClockTick::FormDeactivate}) {
+        state.AlarmText.assign("stale");
+        (tick.*handler)();
+        EXPECT_EQ(state.AlarmText.view(), "07:05 AM");
+    }
+}
+
+} // namespace

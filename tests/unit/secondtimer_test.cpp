@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "secondtimer.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct DelayCase {
+    const char* name;
+    qint64 msecsSinceEpoch;
+    int delay;
+};
+
+class SecondTimerDelay : public testing::TestWithParam<DelayCase> {};
+
+TEST_P(SecondTimerDelay, AimsJustPastTheNextWholeSecond) {
+    EXPECT_EQ(SecondTimer::millisecondsToNextTick(GetParam().msecsSinceEpoch), GetParam().delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WallClockTimes, SecondTimerDelay,
+    testing::Values(
+        // Right on a second: wait the whole next second, never zero (that would tick twice).
+        DelayCase{"OnTheSecond", 1'700'000'000'000, 1002},
+        DelayCase{"JustAfter", 1'700'000'000'001, 1001},
+        DelayCase{"Midway", 1'700'000'000'500, 502},
+        // Just before a second: a tick 3 ms from now still lands past it.
+        DelayCase{"JustBefore", 1'700'000'000'999, 3},
+        // Times before 1970 (a badly set clock) still give a delay within one second.
+        DelayCase{"BeforeEpoch", -1'250, 252}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SecondTimerTest, TicksOncePerWallClockSecondAndStopsWhenToldInAHandler) {
+    SecondTimer timer;
+    std::vector<qint64> seconds;
+    QObject::connect(&timer, &SecondTimer::timeout, [&] {
+        seconds.push_back(QDateTime::currentMSecsSinceEpoch() / 1000);
+        if (seconds.size() == 3)
+            timer.stop();
+    });
+    timer.start();
+    QElapsedTimer deadline;
+    deadline.start();
+    while (timer.isActive() && deadline.elapsed() < 10'000)
+        QTest::qWait(50);
+    ASSERT_EQ(seconds.size(), 3u);
+    EXPECT_LT(seconds[0], seconds[1]);
+    EXPECT_LT(seconds[1], seconds[2]);
+    QTest::qWait(1200);
+    EXPECT_EQ(seconds.size(), 3u);
+}
+
+} // namespace
