@@ -9,7 +9,9 @@ int displayHour(int hour) {
     return hour <= 12 ? hour : hour - 12;
 }
 
-const char* marker(int hour) { return hour < 12 ? "AM" : "PM"; }
+const char* marker(int hour) {
+    return hour < 12 ? "AM" : "PM";
+}
 
 std::string timeText(const LocalTime& time) {
     std::string text = std::to_string(displayHour(time.hour));

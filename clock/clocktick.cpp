@@ -10,8 +10,8 @@
 
 #include <array>
 
-ClockTick::ClockTick(AlarmState& state, ProfileStore& store, LocalClock& clock,
-                     SoundOutput& sound, ClockFace& face)
+ClockTick::ClockTick(AlarmState& state, ProfileStore& store, LocalClock& clock, SoundOutput& sound,
+                     ClockFace& face)
     : state(state), store(store), clock(clock), sound(sound), face(face) {}
 
 void ClockTick::reloadSettings() {
@@ -54,7 +54,9 @@ void ClockTick::Timer1Timer() {
         face.setDateText(ClockFormat::dateText(now));
 }
 
-bool ClockTick::alarmIsDue() const { return state.AlarmText == state.NowText; }
+bool ClockTick::alarmIsDue() const {
+    return state.AlarmText == state.NowText;
+}
 
 void ClockTick::play(int times) {
     for (int i = 0; i < times; ++i)

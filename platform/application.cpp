@@ -12,7 +12,9 @@ void TApplication::setTitle(const QString& title) {
     setApplicationDisplayName(title);
 }
 
-void TApplication::showException(const Exception& error) { errorDisplay.showError(error.what()); }
+void TApplication::showException(const Exception& error) {
+    errorDisplay.showError(error.what());
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

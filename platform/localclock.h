@@ -3,11 +3,11 @@
 
 // One reading of the local wall-clock time, broken down as the C library does.
 struct LocalTime {
-    int minute = 0;          // 0 to 59
-    int hour = 0;            // 0 to 23
-    int dayOfMonth = 1;      // 1 to 31
-    int month = 0;           // 0 to 11
-    int yearsSince1900 = 0;  // 126 for 2026
+    int minute = 0;         // 0 to 59
+    int hour = 0;           // 0 to 23
+    int dayOfMonth = 1;     // 1 to 31
+    int month = 0;          // 0 to 11
+    int yearsSince1900 = 0; // 126 for 2026
 };
 
 // The source of local-time readings.

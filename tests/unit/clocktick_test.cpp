@@ -225,8 +225,8 @@ TEST_F(ClockTickTest, ReloadCutsValuesToTheirReadLimits) {
 
 TEST_F(ClockTickTest, EveryWindowEventReloadsTheStoredAlarm) {
     storeAlarm("07:05", "AM");
-    for (auto handler : {&ClockTick::FormActivate, &ClockTick::FormPaint,
-                         &ClockTick::FormDeactivate}) {
+    for (auto handler :
+         {&ClockTick::FormActivate, &ClockTick::FormPaint, &ClockTick::FormDeactivate}) {
         state.AlarmText.assign("stale");
         (tick.*handler)();
         EXPECT_EQ(state.AlarmText.view(), "07:05 AM");
