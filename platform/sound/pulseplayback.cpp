@@ -41,7 +41,10 @@ private:
     void startStream();
     void write(std::size_t bytes);
     void drain();
+    // Keeps the first outcome: one dispatch can bring the drain and a later failure together.
     void finish(bool playedOut) {
+        if (done)
+            return;
         done = true;
         played = playedOut;
     }

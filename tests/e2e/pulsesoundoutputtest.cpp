@@ -94,6 +94,32 @@ long sinkLatencyUsec() {
     return at == std::string::npos ? -1 : std::atol(sinks.c_str() + at + 10);
 }
 
+// Sets an environment variable, or unsets it for a null value, until it goes.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name))
+            saved = old;
+        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedVariable() { saved ? ::setenv(name, saved->c_str(), 1) : ::unsetenv(name); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+// Starts tests/e2e/pulse-server in the empty folder dir and waits until it answers.
+std::unique_ptr<ChildProcess> startServer(const std::string& dir) {
+    auto server =
+        std::make_unique<ChildProcess>(std::vector<std::string>{TOLVANE_PULSE_SERVER, dir});
+    if (!waitFor([&] { return std::filesystem::exists(dir + "/ready"); }, 15s))
+        throw std::runtime_error("the PulseAudio server did not come up");
+    return server;
+}
+
 // One private server for all the tests, its null sink recorded from start to end.
 class PulseServer : public testing::Test {
 protected:
@@ -101,10 +127,7 @@ protected:
         folder = std::make_unique<ScratchFolder>();
         const std::string dir = *folder / "server";
         std::filesystem::create_directory(dir);
-        server =
-            std::make_unique<ChildProcess>(std::vector<std::string>{TOLVANE_PULSE_SERVER, dir});
-        ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(dir + "/ready"); }, 15s))
-            << "the PulseAudio server did not come up";
+        server = startServer(dir);
         // This process is a client of that server alone, with a home of its own.
         const std::string home = *folder / "client";
         std::filesystem::create_directory(home);
@@ -230,23 +253,6 @@ TEST_F(PulseServer, HoldsNoThreadOrDescriptorBetweenPlays) {
     EXPECT_EQ(processResources(), idle);
 }
 
-// Sets an environment variable, or unsets it for a null value, until it goes.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name))
-            saved = old;
-        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedVariable() { saved ? ::setenv(name, saved->c_str(), 1) : ::unsetenv(name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> saved;
-};
-
 TEST(NoServer, PlayReturnsAtOnce) {
     ScratchFolder folder;
     const auto path = folder / "tone.wav";
@@ -285,6 +291,29 @@ TEST(NoServer, PlayNeverStartsOne) {
     EXPECT_FALSE(spawned);
     if (spawned)
         commandOutput("pactl exit");
+}
+
+TEST(ServerGone, PlayEndsWhenTheServerStopsMidway) {
+    ScratchFolder folder;
+    const std::string dir = folder / "server";
+    std::filesystem::create_directory(dir);
+    auto server = startServer(dir);
+    const ScopedVariable address("PULSE_SERVER", ("unix:" + dir + "/native").c_str());
+    const ScopedVariable config("PULSE_CLIENTCONFIG", (dir + "/client.conf").c_str());
+    const auto path = folder / "long.wav";
+    writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 4.0);
+
+    // Stopped as soon as the stream runs: the play must neither crash (a write to the closed
+    // socket) nor wait out the sound.
+    std::thread stopper([&] {
+        waitFor([] { return !commandOutput("pactl list short sink-inputs").empty(); }, 5s);
+        server->stop();
+    });
+    const auto start = Clock::now();
+    PulseSoundOutput().playSync(path);
+    const double elapsed = secondsSince(start);
+    stopper.join();
+    EXPECT_LT(elapsed, 3.0);
 }
 
 } // namespace
