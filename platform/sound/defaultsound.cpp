@@ -11,7 +11,7 @@ std::vector<std::string> defaultSoundCandidates(const char* xdgDataDirs) {
     const std::string_view dirs = xdgDataDirs != nullptr && *xdgDataDirs != '\0'
                                       ? std::string_view(xdgDataDirs)
                                       : std::string_view("/usr/local/share:/usr/share");
-    // The sound theme specification's order of extensions, .disabled aside.
+    // The order of extensions freedesktop sound themes use, .disabled aside.
     constexpr std::array extensions{".oga", ".ogg", ".wav"};
     std::vector<std::string> candidates;
     for (const auto entry : dirs | std::views::split(':')) {

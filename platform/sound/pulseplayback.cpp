@@ -112,13 +112,14 @@ void Playback::onContextState(pa_context* context, void* self) {
 }
 
 void Playback::startStream() {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(source.sampleRate()),
-                              static_cast<std::uint8_t>(source.channels())};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE,
+                                static_cast<std::uint32_t>(source.sampleRate()),
+                                static_cast<std::uint8_t>(source.channels())};
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
-    stream = pa_stream_new_with_proplist(context, "Alarm", &spec, &map, properties);
+    stream = pa_stream_new_with_proplist(context, "Alarm", &format, &map, properties);
     pa_proplist_free(properties);
     if (stream == nullptr) {
         finish(false);
