@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -239,8 +238,8 @@ std::pair<std::size_t, std::multiset<std::string>> processResources() {
     };
     std::multiset<std::string> targets;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code gone; // the descriptor of the listing itself is closed by now
-        targets.insert(std::filesystem::read_symlink(fd.path(), gone).string());
+        std::error_code ignored; // a descriptor closed meanwhile just reads as empty
+        targets.insert(std::filesystem::read_symlink(fd.path(), ignored).string());
     }
     return {count("/proc/self/task"), targets};
 }
