@@ -12,6 +12,7 @@ namespace {
 constexpr int FileHeaderSize = 14;
 constexpr int CoreHeaderSize = 12; // the OS/2 1.x header, with 16-bit sizes
 constexpr int LargestHeaderSize = 124;
+constexpr qint64 BlockSize = 64 * 1024;
 
 enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
@@ -25,12 +26,26 @@ quint32 dword(const QByteArray& bytes, int at) {
 // Walks the run-length data to its end-of-bitmap mark. Data that runs out before it has been
 // cut short, unless every row is already full (some writers leave the mark out).
 bool runLengthComplete(QIODevice& file, qint64 width, qint64 height, bool fourBit) {
+    // a block at a time: a read per two-byte record would cost as much as Qt's whole decoding
+    QByteArray block;
+    qsizetype at = 0;
+    const auto next = [&]() -> int {
+        if (at == block.size()) {
+            block = file.read(BlockSize);
+            at = 0;
+            if (block.isEmpty())
+                return -1;
+        }
+        return static_cast<uchar>(block[at++]);
+    };
+
     qint64 x = 0;
     qint64 y = 0;
-    char pair[2];
-    while (file.read(pair, 2) == 2) {
-        const auto count = static_cast<uchar>(pair[0]);
-        const auto code = static_cast<uchar>(pair[1]);
+    for (;;) {
+        const int count = next();
+        const int code = count < 0 ? -1 : next();
+        if (code < 0)
+            break;
         if (count != 0) {
             x += count; // a run of one colour
         } else if (code == 0) {
@@ -39,17 +54,18 @@ bool runLengthComplete(QIODevice& file, qint64 width, qint64 height, bool fourBi
         } else if (code == 1) {
             return true;
         } else if (code == 2) {
-            char delta[2];
-            if (file.read(delta, 2) != 2)
+            const int dx = next();
+            const int dy = next();
+            if (dy < 0)
                 return false;
-            x += static_cast<uchar>(delta[0]);
-            y += static_cast<uchar>(delta[1]);
+            x += dx;
+            y += dy;
         } else {
             // code pixels given one by one, padded to a whole 16-bit word
-            const qint64 bytes = fourBit ? (code + 1) / 2 : code;
-            const qint64 padded = bytes + (bytes & 1);
-            if (file.skip(padded) != padded)
-                return false;
+            const int bytes = fourBit ? (code + 1) / 2 : code;
+            for (int i = 0; i < bytes + (bytes & 1); ++i)
+                if (next() < 0)
+                    return false;
             x += code;
         }
     }
