@@ -38,33 +38,35 @@ struct Controls {
     void press(QDialogButtonBox::StandardButton which) const { buttons->button(which)->click(); }
 };
 
+// Runs dialog, with act working its controls once it is the modal window (polled with a
+// deadline, never a fixed sleep); act must close it.
+bool runDialog(FontDialog& dialog, const std::function<void(const Controls&)>& act) {
+    QDeadlineTimer deadline(10000);
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr && !deadline.hasExpired())
+            return;
+        poll.stop();
+        if (window == nullptr) {
+            ADD_FAILURE() << "the dialog did not come up";
+            return;
+        }
+        const Controls controls(*window);
+        act(controls);
+        if (window->isVisible()) {
+            ADD_FAILURE() << "the dialog was left open";
+            window->reject();
+        }
+    });
+    poll.start();
+    return dialog.execute();
+}
+
 class FontDialogTest : public testing::Test {
 protected:
-    // Runs the dialog, with act working its controls once the dialog is the modal window (polled
-    // with a deadline, never a fixed sleep); act must close it.
-    bool run(const std::function<void(const Controls&)>& act) {
-        QDeadlineTimer deadline(10000);
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr && !deadline.hasExpired())
-                return;
-            poll.stop();
-            if (dialog == nullptr) {
-                ADD_FAILURE() << "the dialog did not come up";
-                return;
-            }
-            const Controls controls(*dialog);
-            act(controls);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog was left open";
-                dialog->reject();
-            }
-        });
-        poll.start();
-        return dialog.execute();
-    }
+    bool run(const std::function<void(const Controls&)>& act) { return runDialog(dialog, act); }
 
     // A face that is installed on every machine the tests run on (fonts-dejavu-core).
     static constexpr const char* InstalledFace = "DejaVu Sans";
@@ -129,6 +131,24 @@ TEST_F(FontDialogTest, AcceptingUnchangedKeepsTheFont) {
     EXPECT_EQ(dialog.font().font, before.font);
     EXPECT_EQ(dialog.font().font.pixelSize(), 11);
     EXPECT_EQ(dialog.font().colour, before.colour);
+}
+
+// A desktop whose window text is none of the sixteen colours (a dark theme, say): the colour is
+// offered as it is and kept when the dialog is accepted unchanged.
+TEST(FontDialogColour, WindowTextOutsideTheStandardColoursIsKept) {
+    const QPalette original = QGuiApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::WindowText, QColor(0x12, 0x34, 0x56));
+    QGuiApplication::setPalette(palette);
+    QWidget owner;
+    FontDialog dialog(&owner);
+    QGuiApplication::setPalette(original);
+
+    EXPECT_TRUE(runDialog(dialog, [](const Controls& controls) {
+        EXPECT_EQ(controls.colour->currentText(), "#123456");
+        controls.press(QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(dialog.font().colour, QColor(0x12, 0x34, 0x56));
 }
 
 TEST_F(FontDialogTest, CancelChangesNothing) {
