@@ -20,13 +20,14 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "Tolvane developers")
 set(CPACK_PACKAGE_CONTACT "Tolvane developers <developers@tolvane.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop clock with an alarm in the notification area")
+# Each line becomes one of the package description, which Debian wants within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tolvane is a small desktop clock with an alarm. It starts with only its icon in the
-notification area; a double-click on the icon brings up a window with the time in
-large type on a 12-hour clock and the date below it, optionally over a background
-picture. At the time of day set in its alarm dialog it plays a chosen wave sound
-file five times in a row, or the desktop's default alarm sound when the file is
-missing.")
+    "Tolvane is a small desktop clock with an alarm. It starts with only its icon
+in the notification area; a double-click on the icon brings up a window with
+the time in large type on a 12-hour clock and the date below it, optionally
+over a background picture. At the time of day set in its alarm dialog it plays
+a chosen wave sound file five times in a row, or the desktop's default alarm
+sound when the file is missing.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tolvane developers <developers@tolvane.example>")
