@@ -130,8 +130,9 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
 void IniDocument::insertLine(std::size_t position, std::string text) {
     const std::string_view ending = lineEnding();
     // The line before may have been the last one of a text that did not end in a line break.
+    // If it ends in a CR of its own, only CR LF keeps that CR in the line.
     if (position > 0 && lines[position - 1].ending.empty())
-        lines[position - 1].ending = ending;
+        lines[position - 1].ending = lines[position - 1].text.ends_with('\r') ? "\r\n" : ending;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position),
                  Line{std::move(text), ending, std::string_view::npos});
 }

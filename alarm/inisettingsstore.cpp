@@ -37,12 +37,20 @@ std::error_code readAll(int descriptor, off_t sizeHint, std::string& text) {
 }
 } // namespace
 
+IniSettingsStore::Identity::Identity(const struct stat& status)
+    : exists(true), device(status.st_dev), inode(status.st_ino), size(status.st_size),
+      modified(status.st_mtim), changed(status.st_ctim) {}
+
 bool IniSettingsStore::Identity::operator==(const Identity& other) const {
     return exists == other.exists && device == other.device && inode == other.inode &&
            size == other.size && modified == other.modified && changed == other.changed;
 }
 
 IniSettingsStore::IniSettingsStore(std::string path) : path(std::move(path)) {}
+
+IniSettingsStore::~IniSettingsStore() {
+    closeFile();
+}
 
 void IniSettingsStore::getProfileString(std::string_view section, std::string_view key,
                                         std::string_view defaultValue, std::span<char> buffer) {
@@ -71,12 +79,20 @@ void IniSettingsStore::writeProfileString(std::string_view section, std::string_
         fail(error.message());
 }
 
+// The file read last stays open, so that asking whether it changed costs one fstat and no walk
+// along its path: an edit in place changes its times or size, and a replacement or removal
+// leaves it without a name (no links). What this cannot see, the path led elsewhere by a new
+// symbolic link or a replaced folder, the stat of the path, done at least once a second, sees.
 void IniSettingsStore::refresh() {
+    const auto now = std::chrono::steady_clock::now();
+    if (loaded && descriptor >= 0 && now - pathChecked < PathCheckInterval) {
+        struct stat status {};
+        if (fstat(descriptor, &status) == 0 && status.st_nlink > 0 && Identity(status) == identity)
+            return;
+    }
+    pathChecked = now;
     struct stat status {};
-    Identity seen;
-    if (stat(path.c_str(), &status) == 0)
-        seen = Identity{true,           status.st_dev,  status.st_ino,
-                        status.st_size, status.st_mtim, status.st_ctim};
+    const Identity seen = stat(path.c_str(), &status) == 0 ? Identity(status) : Identity();
     if (!loaded || !(seen == identity))
         load(seen);
 }
@@ -88,9 +104,10 @@ void IniSettingsStore::load(const Identity& seen) {
     document = {};
     readError = {};
     loaded = true;
+    closeFile();
     if (!seen.exists)
         return;
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         readError = {errno, std::generic_category()};
         return;
@@ -98,13 +115,19 @@ void IniSettingsStore::load(const Identity& seen) {
     // The identity of what is actually read, in case the file was replaced after the stat.
     struct stat status {};
     if (fstat(descriptor, &status) == 0)
-        identity = Identity{true,           status.st_dev,  status.st_ino,
-                            status.st_size, status.st_mtim, status.st_ctim};
+        identity = Identity(status);
     std::string text;
     readError = readAll(descriptor, status.st_size, text);
-    close(descriptor);
-    if (!readError)
+    if (readError)
+        closeFile();
+    else
         document = IniDocument::parse(text);
+}
+
+void IniSettingsStore::closeFile() {
+    if (descriptor >= 0)
+        close(descriptor);
+    descriptor = -1;
 }
 
 void IniSettingsStore::fail(std::string_view reason) const {

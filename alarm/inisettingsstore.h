@@ -4,18 +4,23 @@
 #include "inidocument.h"
 #include "profilestore.h"
 
+#include <chrono>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
 
 // The profile store as one INI file. Reads come from the parsed file kept in memory, which is
-// read again whenever the file on disk is no longer the one parsed (another inode, size or
-// modification time), so changes made by other programs are seen at the next read. Writes
+// read again whenever the file on disk is no longer the one parsed (another inode, size,
+// modification or change time), so changes made by other programs are seen at the next read. Writes
 // replace the file atomically and keep every line they do not change as it was.
 class IniSettingsStore final : public ProfileStore {
 public:
     explicit IniSettingsStore(std::string path);
+    ~IniSettingsStore() override;
+    IniSettingsStore(const IniSettingsStore&) = delete;
+    IniSettingsStore& operator=(const IniSettingsStore&) = delete;
 
     void getProfileString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, std::span<char> buffer) override;
@@ -25,6 +30,8 @@ public:
 private:
     // What tells one state of the file from another without reading it.
     struct Identity {
+        Identity() = default;
+        explicit Identity(const struct stat& status);
         bool exists = false;
         dev_t device = 0;
         ino_t inode = 0;
@@ -36,10 +43,15 @@ private:
 
     void refresh();
     void load(const Identity& seen);
+    void closeFile();
     [[noreturn]] void fail(std::string_view reason) const;
+
+    static constexpr std::chrono::seconds PathCheckInterval{1};
 
     std::string path;
     bool loaded = false;
+    int descriptor = -1; // the file parsed, kept open to notice changes cheaply
+    std::chrono::steady_clock::time_point pathChecked;
     Identity identity;
     std::error_code readError;
     IniDocument document;

@@ -23,7 +23,13 @@ TEST_P(IniDocumentEdit, ChangesOnlyWhatItMust) {
     document.setValue(row.section, row.key, row.value);
     EXPECT_EQ(document.serialise(), row.after);
     EXPECT_EQ(document.value(row.section, row.key), row.value);
-    EXPECT_EQ(IniDocument::parse(document.serialise()).value(row.section, row.key), row.value);
+    const IniDocument reread = IniDocument::parse(document.serialise());
+    EXPECT_EQ(reread.value(row.section, row.key), row.value);
+    // Whatever else the text held reads as before.
+    const IniDocument original = IniDocument::parse(row.before);
+    EXPECT_EQ(reread.value("Tolvane", "Wav File"), row.section == "Tolvane" && row.key == "Wav File"
+                                                       ? std::optional(row.value)
+                                                       : original.value("Tolvane", "Wav File"));
 }
 
 const std::string HandEdited = "; Tolvane settings, edited by hand\r\n"
@@ -64,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A file whose last line has no line end gets one before anything is added.
         EditCase{"NoFinalLineEnd", "[Tolvane]\nTime=06:00", "Tolvane", "AM/PM", "PM",
                  "[Tolvane]\nTime=06:00\nAM/PM=PM\n"},
+        // A CR ending the last line is part of its value and must not become a line end.
+        EditCase{"LoneCarriageReturnAtEndStays", "[Tolvane]\nWav File=a\r", "Tolvane", "Time",
+                 "07:30", "[Tolvane]\nWav File=a\r\r\nTime=07:30\n"},
         // Replacing the value of a last line without line end adds none.
         EditCase{"ReplacesInLastLineWithoutEnd", "[Tolvane]\nTime=06:00", "Tolvane", "Time",
                  "07:30", "[Tolvane]\nTime=07:30"},

@@ -4,6 +4,7 @@
 #include "exception.h"
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -373,6 +375,24 @@ TEST(IniSettingsStoreOtherWriterEdge, RemovedFileReadsAsNothingStored) {
     ASSERT_EQ(read(store, "Time", 10), "06:00");
     fs::remove(path);
     EXPECT_EQ(read(store, "Time", 10), "");
+}
+
+// A link pointed at another file leaves the file read before unchanged, so only a look at the
+// path itself, which the store takes at least once a second, can notice it.
+TEST(IniSettingsStoreOtherWriterEdge, RepointedLinkIsSeenWithinASecond) {
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    writeFile(folder.root / "a.ini", "[Tolvane]\nTime=06:00\n");
+    writeFile(folder.root / "b.ini", "[Tolvane]\nTime=07:30\n");
+    fs::create_symlink("a.ini", path);
+    IniSettingsStore store(path.string());
+    ASSERT_EQ(read(store, "Time", 10), "06:00");
+    fs::create_symlink("b.ini", folder.root / "new-link");
+    fs::rename(folder.root / "new-link", path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (read(store, "Time", 10) != "07:30" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read(store, "Time", 10), "07:30");
 }
 
 // --- Where the file lives ------------------------------------------------------------------

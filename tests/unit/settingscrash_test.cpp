@@ -90,10 +90,9 @@ TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
 
         const std::string text = readFile(path);
         IniDocument document = IniDocument::parse(text);
-        for (const auto& [key, a, b] :
-             {std::tuple{"Time", sets[0].time, sets[1].time},
-              std::tuple{"AM/PM", sets[0].amPm, sets[1].amPm},
-              std::tuple{"Wav File", sets[0].wavFile, sets[1].wavFile}}) {
+        for (const auto& [key, a, b] : {std::tuple{"Time", sets[0].time, sets[1].time},
+                                        std::tuple{"AM/PM", sets[0].amPm, sets[1].amPm},
+                                        std::tuple{"Wav File", sets[0].wavFile, sets[1].wavFile}}) {
             const auto value = document.value("Tolvane", key);
             ASSERT_TRUE(value == a || value == b) << "kill " << kill << ": " << key << " is torn";
         }
