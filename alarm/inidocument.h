@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // An INI text held as its lines, so that one value can be looked up or replaced while every
@@ -51,9 +51,19 @@ private:
         std::string_view ending; // "\n", "\r\n" or "" for a last line without one
         std::size_t valueStart;  // where the value begins in a key line; npos for other lines
     };
+    // Lets the maps below be searched with a string_view, without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    template <typename Value>
+    using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
     struct Section {
-        std::size_t lastLine; // the header or last key line of the first occurrence
-        std::map<std::string, std::size_t, std::less<>> keys; // key -> line of first occurrence
+        std::size_t lastLine;      // the header or last key line of the first occurrence
+        NameMap<std::size_t> keys; // key -> line of its first occurrence
     };
 
     void index();
@@ -62,5 +72,5 @@ private:
 
     bool byteOrderMark = false;
     std::vector<Line> lines;
-    std::map<std::string, Section, std::less<>> sections;
+    NameMap<Section> sections;
 };

@@ -10,9 +10,11 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +131,17 @@ void qsettingsFresh(benchmark::State& state, Store kind) {
     }
 }
 
+// The least any store pays that sees other writers' changes at every read: one fstat a read.
+void fstatFloor(benchmark::State& state) {
+    const int descriptor = open(files().path(Store::ThreeKeys).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    for (auto _ : state)
+        for (int read = 0; read < 3; ++read)
+            benchmark::DoNotOptimize(fstat(descriptor, &status));
+    close(descriptor);
+}
+
+BENCHMARK(fstatFloor);
 BENCHMARK_CAPTURE(cachedStore, three_keys, Store::ThreeKeys);
 BENCHMARK_CAPTURE(reparseEveryTime, three_keys, Store::ThreeKeys);
 BENCHMARK_CAPTURE(qsettingsSynced, three_keys, Store::ThreeKeys);

@@ -14,6 +14,10 @@ struct EditCase {
     std::string after;
 };
 
+void PrintTo(const EditCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class IniDocumentEdit : public testing::TestWithParam<EditCase> {};
 
 TEST_P(IniDocumentEdit, ChangesOnlyWhatItMust) {
@@ -111,6 +115,10 @@ struct NameCase {
     std::string_view value;
     bool storable;
 };
+
+void PrintTo(const NameCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class IniDocumentStorable : public testing::TestWithParam<NameCase> {};
 

@@ -76,6 +76,10 @@ struct ReadCase {
     std::string_view defaultValue = "";
 };
 
+void PrintTo(const ReadCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class IniSettingsStoreRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniSettingsStoreRead, GivesTheValueCutToTheBuffer) {
@@ -402,6 +406,10 @@ struct PathCase {
     const char* xdgConfigHome; // nullptr: unset
     std::string expected;
 };
+
+void PrintTo(const PathCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DefaultSettingsPath : public testing::TestWithParam<PathCase> {
 protected:
