@@ -13,8 +13,10 @@
 
 // The profile store as one INI file. Reads come from the parsed file kept in memory, which is
 // read again whenever the file on disk is no longer the one parsed (another inode, size,
-// modification or change time), so changes made by other programs are seen at the next read. Writes
-// replace the file atomically and keep every line they do not change as it was.
+// modification or change time), so changes made by other programs are seen at the next read;
+// only a path that comes to lead to another file without the old one changing (a symbolic link
+// pointed elsewhere, a folder replaced) can take up to a second to be noticed. Writes replace the
+// file atomically and keep every line they do not change as it was.
 class IniSettingsStore final : public ProfileStore {
 public:
     explicit IniSettingsStore(std::string path);

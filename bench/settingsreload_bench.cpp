@@ -2,7 +2,8 @@
 // The settings reload the clock runs every second and on every repaint: "Time" into 10 bytes,
 // "AM/PM" into 5 and "Wav File" into 1000, on a store holding just the three keys and on a
 // hand-edited one of 1,000 sections. Compares the store as the program uses it (nothing changed
-// on disk), reading and parsing the file on every reload, and QSettings on the same file.
+// on disk), reading and parsing the file on every reload, and QSettings on the same file; and
+// the first run, when there is no file yet.
 #include "inidocument.h"
 #include "inisettingsstore.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Store { ThreeKeys, HandEdited };
+enum class Store { Missing, ThreeKeys, HandEdited };
 
 std::string contents(Store kind) {
     const std::string alarm =
@@ -51,7 +52,15 @@ public:
     }
     ~Files() { fs::remove_all(folder); }
     std::string path(Store kind) const {
-        return (folder / (kind == Store::ThreeKeys ? "three.ini" : "edited.ini")).string();
+        switch (kind) {
+        case Store::Missing:
+            return (folder / "missing.ini").string();
+        case Store::ThreeKeys:
+            return (folder / "three.ini").string();
+        case Store::HandEdited:
+            break;
+        }
+        return (folder / "edited.ini").string();
     }
 
 private:
@@ -142,6 +151,8 @@ void fstatFloor(benchmark::State& state) {
 }
 
 BENCHMARK(fstatFloor);
+BENCHMARK_CAPTURE(cachedStore, no_file, Store::Missing);
+BENCHMARK_CAPTURE(reparseEveryTime, no_file, Store::Missing);
 BENCHMARK_CAPTURE(cachedStore, three_keys, Store::ThreeKeys);
 BENCHMARK_CAPTURE(reparseEveryTime, three_keys, Store::ThreeKeys);
 BENCHMARK_CAPTURE(qsettingsSynced, three_keys, Store::ThreeKeys);
