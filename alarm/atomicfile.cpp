@@ -17,7 +17,10 @@ std::error_code lastError() {
 std::error_code makeFolders(const std::string& folder) {
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
         const std::string prefix = folder.substr(0, end);
-        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
+        // Some file systems answer mkdir on an existing folder one may not write to with EACCES.
+        struct stat status {};
+        const bool exists = stat(prefix.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (!exists && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
             return lastError();
         if (end == std::string::npos)
             return {};
