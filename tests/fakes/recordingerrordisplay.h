@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "errordisplay.h"
+
+#include <string>
+#include <vector>
+
+// An error display that records the messages it was asked to show and returns at once.
+class RecordingErrorDisplay : public ErrorDisplay {
+public:
+    void showError(std::string_view message) override { messages.emplace_back(message); }
+
+    std::vector<std::string> messages;
+};
