@@ -10,6 +10,7 @@
 
 #include <QFileDialog>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -43,9 +44,12 @@ TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
     registerAlarmResources();
     ui->setupUi(this);
     setFont(Fonts::msSansSerif(11));
-    // The labels size themselves to their text, which the stand-in face makes a little wider.
+    // The labels size themselves to their text, which the stand-in face makes a little wider,
+    // and the list widens to show "AM" beside this style's wider arrow.
     for (QLabel* label : {ui->Label1, ui->AmPm, ui->Label2})
         label->adjustSize();
+    ui->AmList->resize(std::max(ui->AmList->width(), ui->AmList->minimumSizeHint().width()),
+                       ui->AmList->height());
     move(200, 108);
 
     QIcon stopwatch;

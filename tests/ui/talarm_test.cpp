@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -424,16 +426,20 @@ TEST_F(AlarmDialog, LayoutMatchesTheForm) {
         const char* parent;
         QRect geometry;
     } controls[] = {
-        {"Panel1", "Alarm", {5, 5, 191, 131}},    {"MaskEdit1", "Panel1", {10, 20, 121, 21}},
-        {"AmList", "Panel1", {140, 20, 41, 21}},  {"Path", "Panel1", {10, 65, 171, 21}},
-        {"Button1", "Panel1", {10, 95, 75, 25}},  {"BitBtn1", "Alarm", {5, 145, 75, 25}},
-        {"BitBtn2", "Alarm", {125, 145, 75, 25}},
+        {"Panel1", "Alarm", {5, 5, 191, 131}},  {"MaskEdit1", "Panel1", {10, 20, 121, 21}},
+        {"Path", "Panel1", {10, 65, 171, 21}},  {"Button1", "Panel1", {10, 95, 75, 25}},
+        {"BitBtn1", "Alarm", {5, 145, 75, 25}}, {"BitBtn2", "Alarm", {125, 145, 75, 25}},
     };
     for (const auto& [name, parent, geometry] : controls) {
         QWidget& widget = control<QWidget>(name);
         EXPECT_EQ(widget.parentWidget()->objectName(), parent) << name;
         EXPECT_EQ(widget.geometry(), geometry) << name;
     }
+    // The list is 41 wide, or as wide as this style needs to show its text, inside the panel.
+    EXPECT_EQ(amList().geometry().topLeft(), QPoint(140, 20));
+    EXPECT_EQ(amList().height(), 21);
+    EXPECT_GE(amList().width(), std::max(41, amList().minimumSizeHint().width()));
+    EXPECT_LE(amList().geometry().right(), control<QFrame>("Panel1").contentsRect().right());
     EXPECT_EQ(button("Button1").text(), "&Browse");
     EXPECT_EQ(button("BitBtn1").text(), "OK");
     EXPECT_EQ(button("BitBtn2").text(), "Cancel");
