@@ -16,11 +16,16 @@ void TApplication::showException(const Exception& error) {
     errorDisplay.showError(error.what());
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+void TApplication::dispatch(const std::function<void()>& handler) {
     try {
-        return QApplication::notify(receiver, event);
+        handler();
     } catch (const Exception& error) {
         showException(error);
-        return true;
     }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = true;
+    dispatch([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 class ErrorDisplay;
 class Exception;
 
@@ -15,6 +17,10 @@ public:
 
     void setTitle(const QString& title);
     void showException(const Exception& error);
+
+    // Runs an event handler the way events are dispatched: an Exception that escapes it is
+    // shown, and the caller goes on.
+    void dispatch(const std::function<void()>& handler);
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "secondtimer.h"
 
-#include <QDateTime>
-
-namespace {
-// Aim slightly past the second so that a timer firing a fraction early still reads the new one.
-constexpr int marginMs = 2;
-} // namespace
+#include <chrono>
 
 SecondTimer::SecondTimer(QObject* parent) : QObject(parent) {
     timer.setSingleShot(true);
@@ -24,13 +19,16 @@ void SecondTimer::stop() {
     timer.stop();
 }
 
-int SecondTimer::millisecondsToNextTick(qint64 msecsSinceEpoch) {
-    const qint64 intoSecond = ((msecsSinceEpoch % 1000) + 1000) % 1000;
-    return static_cast<int>(1000 - intoSecond) + marginMs;
+int SecondTimer::millisecondsToNextTick(qint64 usecsSinceEpoch) {
+    const qint64 intoSecond = ((usecsSinceEpoch % 1'000'000) + 1'000'000) % 1'000'000;
+    // Rounded up, so the tick never lands before the second it aims at.
+    return static_cast<int>((1'000'000 - intoSecond + 999) / 1000);
 }
 
 void SecondTimer::aim() {
-    timer.start(millisecondsToNextTick(QDateTime::currentMSecsSinceEpoch()));
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    timer.start(
+        millisecondsToNextTick(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
 void SecondTimer::fire() {

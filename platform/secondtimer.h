@@ -17,9 +17,9 @@ public:
     void stop();
     bool isActive() const { return running; }
 
-    // How long to wait, from a wall-clock time in milliseconds since the epoch, for the moment
-    // just after the next whole second.
-    static int millisecondsToNextTick(qint64 msecsSinceEpoch);
+    // How long to wait, from a wall-clock time in microseconds since the epoch, for the next
+    // whole second.
+    static int millisecondsToNextTick(qint64 usecsSinceEpoch);
 
 signals:
     void timeout();

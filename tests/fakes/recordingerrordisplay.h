@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-// An error display that records the messages it was asked to show and returns at once.
+// Records the errors the program would have shown.
 class RecordingErrorDisplay : public ErrorDisplay {
 public:
     void showError(std::string_view message) override { messages.emplace_back(message); }
-
     std::vector<std::string> messages;
 };

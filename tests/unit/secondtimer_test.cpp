@@ -12,27 +12,28 @@ namespace {
 
 struct DelayCase {
     const char* name;
-    qint64 msecsSinceEpoch;
+    qint64 usecsSinceEpoch;
     int delay;
 };
 
 class SecondTimerDelay : public testing::TestWithParam<DelayCase> {};
 
 TEST_P(SecondTimerDelay, AimsJustPastTheNextWholeSecond) {
-    EXPECT_EQ(SecondTimer::millisecondsToNextTick(GetParam().msecsSinceEpoch), GetParam().delay);
+    EXPECT_EQ(SecondTimer::millisecondsToNextTick(GetParam().usecsSinceEpoch), GetParam().delay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WallClockTimes, SecondTimerDelay,
     testing::Values(
         // Right on a second: wait the whole next second, never zero (that would tick twice).
-        DelayCase{"OnTheSecond", 1'700'000'000'000, 1002},
-        DelayCase{"JustAfter", 1'700'000'000'001, 1001},
-        DelayCase{"Midway", 1'700'000'000'500, 502},
-        // Just before a second: a tick 3 ms from now still lands past it.
-        DelayCase{"JustBefore", 1'700'000'000'999, 3},
+        DelayCase{"OnTheSecond", 1'700'000'000'000'000, 1000},
+        DelayCase{"Midway", 1'700'000'000'500'000, 500},
+        // Rounded up, never down: a tick that came early would still show the old second.
+        DelayCase{"JustAfter", 1'700'000'000'000'001, 1000},
+        DelayCase{"JustBefore", 1'700'000'000'999'999, 1},
+        DelayCase{"FractionOfAMillisecond", 1'700'000'000'499'500, 501},
         // Times before 1970 (a badly set clock) still give a delay within one second.
-        DelayCase{"BeforeEpoch", -1'250, 252}),
+        DelayCase{"BeforeEpoch", -1'250'000, 250}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecondTimerTest, TicksOncePerWallClockSecondAndStopsWhenToldInAHandler) {
