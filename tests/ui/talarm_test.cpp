@@ -51,10 +51,7 @@ protected:
     template <typename... Args> explicit AlarmDialogOn(Args... args) : store(args...) {}
 
     // The dialog as start-up makes it: built, then filled from the store.
-    TAlarm& created() {
-        dialog.FormCreate();
-        return dialog;
-    }
+    void create() { dialog.FormCreate(); }
     template <typename W> W& control(const char* name) {
         W* widget = dialog.findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -89,7 +86,7 @@ protected:
 using AlarmDialog = AlarmDialogOn<>;
 
 TEST_F(AlarmDialog, FirstRunShowsTheDefaultsAndOkStoresThem) {
-    created();
+    create();
     EXPECT_EQ(time().displayText(), "  :  ");
     EXPECT_EQ(amList().currentText(), "PM");
     EXPECT_EQ(path().text(), "");
@@ -109,7 +106,7 @@ TEST_F(AlarmDialog, StoredAlarmIsShownAndOkArmsItAgain) {
     store.set(Section, TimeKey, "07:30");
     store.set(Section, AmPmKey, "AM");
     store.set(Section, WavFileKey, "/usr/share/sounds/alarm.wav");
-    created();
+    create();
     EXPECT_EQ(time().displayText(), "07:30");
     EXPECT_EQ(amList().currentText(), "AM");
     EXPECT_EQ(path().text(), "/usr/share/sounds/alarm.wav");
@@ -127,7 +124,7 @@ TEST_F(AlarmDialog, StoredAlarmIsShownAndOkArmsItAgain) {
 }
 
 TEST_F(AlarmDialog, OkTakesWhatTheUserTypedAndTheDialogShowsItWhenOpenedAgain) {
-    created();
+    create();
     openDialog();
     typeTime("0730");
     amList().setCurrentIndex(0);
@@ -148,7 +145,7 @@ TEST_F(AlarmDialog, ReadsEachSettingWithItsOwnBufferSize) {
     store.set(Section, TimeKey, "07:30:00 and more");
     store.set(Section, AmPmKey, "AMPM"); // cut to four letters it is still not "AM"
     store.set(Section, WavFileKey, std::string(1200, 'w'));
-    created();
+    create();
     EXPECT_EQ(time().displayText(), "07:30");
     EXPECT_EQ(amList().currentText(), "PM");
     EXPECT_EQ(path().text(), QString(999, 'w'));
@@ -165,7 +162,7 @@ class AlarmDialogAmPm : public AlarmDialog, public testing::WithParamInterface<A
 
 TEST_P(AlarmDialogAmPm, OnlyAnExactAmChoosesAmAndOkStoresWhatIsShown) {
     store.set(Section, AmPmKey, GetParam().stored);
-    created();
+    create();
     EXPECT_EQ(amList().currentText(), GetParam().shown);
     dialog.BitBtn1Click();
     EXPECT_EQ(storedValue(AmPmKey), GetParam().shown);
@@ -194,7 +191,7 @@ class TimeFieldSetText : public AlarmDialog, public testing::WithParamInterface<
 
 TEST_P(TimeFieldSetText, ShowsAStoredTextThroughTheMaskAsFiveCharacters) {
     store.set(Section, TimeKey, GetParam().input);
-    created();
+    create();
     EXPECT_EQ(time().displayText(), GetParam().shown);
     dialog.BitBtn1Click();
     EXPECT_EQ(storedValue(TimeKey), GetParam().shown);
@@ -221,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TimeFieldTyping : public AlarmDialog, public testing::WithParamInterface<MaskCase> {};
 
 TEST_P(TimeFieldTyping, KeepsABlankInEachPositionLeftEmpty) {
-    created();
+    create();
     openDialog();
     typeTime(QString::fromLatin1(GetParam().input));
     EXPECT_EQ(time().displayText(), GetParam().shown);
@@ -251,7 +248,7 @@ class AlarmDialogCancel : public AlarmDialog, public testing::WithParamInterface
 
 TEST_P(AlarmDialogCancel, WritesNothingAndKeepsTheUnsavedChangesForTheNextOpening) {
     store.set(Section, TimeKey, "06:00");
-    created();
+    create();
     state.AlarmText.assign("06:00 PM");
     state.AlarmPlayed = 1;
     openDialog();
@@ -308,7 +305,7 @@ protected:
 };
 
 TEST_F(AlarmDialogBrowse, ChooserIsBuiltOnTheFirstBrowseAsOpenWavFile) {
-    created();
+    create();
     EXPECT_EQ(dialog.findChild<QFileDialog*>(), nullptr);
     openDialog();
     bool shown = false;
@@ -328,7 +325,7 @@ TEST_F(AlarmDialogBrowse, ChooserIsBuiltOnTheFirstBrowseAsOpenWavFile) {
 }
 
 TEST_F(AlarmDialogBrowse, ConfirmedFileFillsThePathAndStoresNothing) {
-    created();
+    create();
     openDialog();
     path().setText("/old/path.wav");
     const auto waiter = whenModalShows<QFileDialog>([&](QFileDialog& chooser) {
@@ -342,7 +339,7 @@ TEST_F(AlarmDialogBrowse, ConfirmedFileFillsThePathAndStoresNothing) {
 }
 
 TEST_F(AlarmDialogBrowse, CancelledChooserKeepsThePath) {
-    created();
+    create();
     openDialog();
     path().setText("/old/path.wav");
     const auto waiter = whenModalShows<QFileDialog>(
@@ -358,7 +355,7 @@ TEST_F(AlarmDialogBrowse, CancelledChooserKeepsThePath) {
 }
 
 TEST_F(AlarmDialogBrowse, ChooserRefusesAFileThatDoesNotExist) {
-    created();
+    create();
     openDialog();
     const auto waiter = whenModalShows<QFileDialog>([&](QFileDialog& chooser) {
         chooser.selectFile(folder.filePath("missing.wav"));
@@ -382,7 +379,7 @@ protected:
 };
 
 TEST_P(AlarmDialogStoreFails, FailedWriteKeepsTheDialogOpenAndTheAlarmAsItWas) {
-    created();
+    create();
     state.AlarmText.assign("06:00 PM");
     state.AlarmPlayed = 1;
     openDialog();
@@ -406,7 +403,7 @@ TEST_P(AlarmDialogStoreFails, FailedWriteKeepsTheDialogOpenAndTheAlarmAsItWas) {
 INSTANTIATE_TEST_SUITE_P(FailingWrite, AlarmDialogStoreFails, testing::Values(0u, 1u, 2u));
 
 TEST_F(AlarmDialogStoreFailsFirst, ErrorOfAClickedOkGoesOnUpToTheApplication) {
-    created();
+    create();
     openDialog();
     // Clicks go through QApplication::notify, where the program's application object catches
     // what a handler throws and shows it: the error must come out of notify.
@@ -416,7 +413,7 @@ TEST_F(AlarmDialogStoreFailsFirst, ErrorOfAClickedOkGoesOnUpToTheApplication) {
 }
 
 TEST_F(AlarmDialog, LayoutMatchesTheForm) {
-    created();
+    create();
     EXPECT_EQ(dialog.objectName(), "Alarm");
     EXPECT_EQ(dialog.windowTitle(), "Set Alarm");
     EXPECT_EQ(dialog.pos(), QPoint(200, 108));
@@ -457,7 +454,7 @@ TEST_F(AlarmDialog, LayoutMatchesTheForm) {
 }
 
 TEST_F(AlarmDialog, LabelsSitWhereLaidOutAndShowTheirWholeText) {
-    created();
+    create();
     const struct {
         const char* name;
         const char* text;
@@ -477,7 +474,7 @@ TEST_F(AlarmDialog, LabelsSitWhereLaidOutAndShowTheirWholeText) {
 }
 
 TEST_F(AlarmDialog, TabGoesThroughTheFieldsThenOkAndCancel) {
-    created();
+    create();
     openDialog();
     time().setFocus();
     QStringList order{QApplication::focusWidget()->objectName()};
