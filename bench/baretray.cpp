@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::darkBlue);
-    QSystemTrayIcon icon(QIcon(pixmap));
+    QSystemTrayIcon icon{QIcon(pixmap)};
     icon.setToolTip(QStringLiteral("bare tray"));
     icon.show();
     return QApplication::exec();

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QIODevice;
+
+// Whether the bitmap file in file (read from its start) has a header this program can show and
+// all of its pixel data: Qt decodes a bitmap cut short without complaint, leaving the missing
+// rows undefined. Pictures wider or higher than maxSide, and PNG or JPEG content, are refused.
+bool bitmapComplete(QIODevice& file, int maxSide);

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictureloader.h"
+
+#include "bitmapcheck.h"
+#include "exception.h"
+#include "iconentry.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int MaxSide = 8192;
+
+// The extension as typed, dot included: empty when the last part of the name has no dot.
+QString extensionOf(const QString& fileName) {
+    const QString name = fileName.mid(fileName.lastIndexOf('/') + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+[[noreturn]] void fail(const QString& message) {
+    throw Exception(message.toStdString());
+}
+
+// Opens only regular files, and without blocking, so a FIFO or a device under a picture's name
+// cannot stall the program; anything else cannot be opened.
+void openRegularFile(QFile& file, const QString& fileName) {
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        fail(QStringLiteral("Cannot open file %1").arg(fileName));
+    }
+}
+
+bool withinLimits(const QImage& image) {
+    return !image.isNull() && image.width() <= MaxSide && image.height() <= MaxSide;
+}
+
+// Content of another kind under the name is not valid, so the reader never guesses the format.
+void makeStrict(QImageReader& reader) {
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+}
+
+QImage loadBitmap(QFile& file) {
+    const QString invalid = QStringLiteral("Bitmap image is not valid");
+    if (!bitmapComplete(file, MaxSide))
+        fail(invalid);
+    file.seek(0);
+    QImageReader reader(&file, "bmp");
+    makeStrict(reader);
+    const QImage image = reader.read();
+    if (!withinLimits(image))
+        fail(invalid);
+    return image;
+}
+
+QImage loadIcon(QFile& file) {
+    const QString invalid = QStringLiteral("Icon image is not valid");
+    const int entry = preferredIconEntry(file);
+    file.seek(0);
+    QImageReader reader(&file, "ico");
+    makeStrict(reader);
+    if (entry < 0 || !reader.jumpToImage(entry))
+        fail(invalid);
+    const QImage image = reader.read();
+    if (!withinLimits(image))
+        fail(invalid);
+    return image;
+}
+
+// METAFILE PLAYER GOES HERE: until the metafile player joins the program, every .wmf and .emf is
+// refused; it will be replaced by the player's renderMetafile over the file's bytes.
+QImage loadMetafile(QFile&) {
+    fail(QStringLiteral("Metafile is not valid"));
+}
+
+} // namespace
+
+QImage loadPicture(const QString& fileName) {
+    const QString extension = extensionOf(fileName);
+    const QString kind = extension.mid(1).toLower();
+    if (kind != "bmp" && kind != "ico" && kind != "wmf" && kind != "emf")
+        fail(QStringLiteral("Unknown picture file extension (%1)").arg(extension));
+
+    QFile file;
+    openRegularFile(file, fileName);
+    if (kind == "bmp")
+        return loadBitmap(file);
+    if (kind == "ico")
+        return loadIcon(file);
+    return loadMetafile(file);
+}

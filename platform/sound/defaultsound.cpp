@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "defaultsound.h"
+
+#include "soundfilesource.h"
+#include "tonesource.h"
+
+#include <array>
+#include <ranges>
+
+std::vector<std::string> defaultSoundCandidates(const char* xdgDataDirs) {
+    const std::string_view dirs = xdgDataDirs != nullptr && *xdgDataDirs != '\0'
+                                      ? std::string_view(xdgDataDirs)
+                                      : std::string_view("/usr/local/share:/usr/share");
+    // The order of extensions freedesktop sound themes use, .disabled aside.
+    constexpr std::array extensions{".oga", ".ogg", ".wav"};
+    std::vector<std::string> candidates;
+    for (const auto entry : dirs | std::views::split(':')) {
+        std::string dir(entry.begin(), entry.end());
+        if (dir.empty() || dir.front() != '/')
+            continue;
+        if (dir.back() != '/')
+            dir += '/';
+        for (const char* extension : extensions)
+            candidates.push_back(dir + "sounds/freedesktop/stereo/alarm-clock-elapsed" + extension);
+    }
+    return candidates;
+}
+
+std::unique_ptr<SoundSource> openSoundOrDefault(std::string_view path, const char* xdgDataDirs) {
+    if (auto file = SoundFileSource::open(path))
+        return file;
+    for (const std::string& candidate : defaultSoundCandidates(xdgDataDirs))
+        if (auto file = SoundFileSource::open(candidate))
+            return file;
+    return std::make_unique<ToneSource>();
+}

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pulsesoundoutput.h"
+
+#include "defaultsound.h"
+#include "pulseplayback.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::string dataDirsFromEnvironment() {
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    return dirs != nullptr ? dirs : "";
+}
+
+} // namespace
+
+PulseSoundOutput::PulseSoundOutput() : PulseSoundOutput(dataDirsFromEnvironment()) {}
+
+PulseSoundOutput::PulseSoundOutput(std::string xdgDataDirs) : xdgDataDirs(std::move(xdgDataDirs)) {}
+
+void PulseSoundOutput::playSync(std::string_view path) {
+    // Whether the sound was played out is of no further use: nothing is shown for it.
+    const auto source = openSoundOrDefault(path, xdgDataDirs.c_str());
+    playThroughPulse(*source);
+}

@@ -1,0 +1,193 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The real Tolvane under test, in an X session of xsession.py, with its own HOME, a private
+PulseAudio server that counts the plays reaching it, and optionally a faked clock.
+
+    with XSession() as session, SoundServer() as sound:
+        tolvane = Tolvane(session, sound=sound, start_at="2026-03-05 07:04:58")
+        tolvane.write_settings("07:05", "AM", tone)
+        tolvane.start()
+        session.double_click(tolvane.icon())
+        tolvane.window()
+
+The program is the one named by the TOLVANE_BINARY environment variable.
+"""
+
+import glob
+import math
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import threading
+import time
+import wave
+
+from xsession import stop_process, wait_for
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_tone(path, seconds=0.25, frequency=880, rate=22050):
+    """Writes a mono 16-bit WAV file holding a sine tone."""
+    frames = int(seconds * rate)
+    samples = (int(12000 * math.sin(2 * math.pi * frequency * i / rate)) for i in range(frames))
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(b"".join(struct.pack("<h", sample) for sample in samples))
+
+
+def faketime_library():
+    """The libfaketime preload library (package faketime)."""
+    found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
+    if not found:
+        raise RuntimeError("libfaketime is not installed (package faketime)")
+    return found[0]
+
+
+class SoundServer:
+    """A private PulseAudio server on a null sink (tests/e2e/pulse-server) that counts every
+    stream played to it."""
+
+    def __init__(self):
+        self.folder = None
+        self.env = {}
+        self._processes = []
+        self._plays = 0
+        self._lock = threading.Lock()
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        # A short path: the socket's path must fit 107 bytes.
+        self.folder = tempfile.mkdtemp(prefix="tp-", dir="/tmp")
+        self._processes.append(subprocess.Popen([os.path.join(HERE, "pulse-server"), self.folder]))
+        wait_for(lambda: os.path.exists(os.path.join(self.folder, "ready")),
+                 "the sound server to answer")
+        self.env = {"PULSE_SERVER": "unix:" + os.path.join(self.folder, "native"),
+                    "PULSE_CLIENTCONFIG": os.path.join(self.folder, "client.conf")}
+        env = dict(os.environ, **self.env)
+        subscriber = subprocess.Popen(["pactl", "subscribe"], env=env, stdout=subprocess.PIPE,
+                                      text=True)
+        self._processes.append(subscriber)
+        threading.Thread(target=self._count_plays, args=(subscriber.stdout,), daemon=True).start()
+        # A recorder asking for low latency keeps the null sink from adding seconds to a play.
+        self._processes.append(subprocess.Popen(
+            ["parec", "-d", "nullsink.monitor", "--latency-msec=20"], env=env,
+            stdout=subprocess.DEVNULL))
+        wait_for(self._sink_is_quick, "the null sink to run with low latency")
+
+    def _sink_is_quick(self):
+        output = subprocess.run(["pactl", "list", "sinks"], env=dict(os.environ, **self.env),
+                                capture_output=True, text=True).stdout
+        for line in output.splitlines():
+            if line.strip().startswith("Latency:"):
+                return int(line.split()[1]) < 100000
+        return False
+
+    def _count_plays(self, lines):
+        for line in lines:
+            if "'new' on sink-input" in line:
+                with self._lock:
+                    self._plays += 1
+
+    def plays(self):
+        """How many streams have been played to the server so far."""
+        with self._lock:
+            return self._plays
+
+    def stop(self):
+        for process in reversed(self._processes):
+            stop_process(process)
+        self._processes.clear()
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            self.folder = None
+
+
+class Tolvane:
+    """One run of the program in its own HOME, config and runtime folders."""
+
+    def __init__(self, session, sound=None, start_at=None, home=None):
+        self.session = session
+        self.sound = sound
+        self.start_at = start_at
+        self.home = home or tempfile.mkdtemp(prefix="tolvane-home-")
+        self.settings_path = os.path.join(self.home, ".config", "tolvane", "tolvane.ini")
+        self.process = None
+        self._started = None
+
+    def write_settings(self, time_text, am_pm, wav_file):
+        os.makedirs(os.path.dirname(self.settings_path), exist_ok=True)
+        with open(self.settings_path, "w") as out:
+            out.write("[Tolvane]\nTime=%s\nAM/PM=%s\nWav File=%s\n" % (time_text, am_pm, wav_file))
+
+    def read_settings(self):
+        with open(self.settings_path, "rb") as source:
+            return source.read().decode("utf-8", "replace")
+
+    def environment(self):
+        runtime = os.path.join(self.home, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+               "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": "xcb"}
+        if self.sound:
+            env.update(self.sound.env)
+        else:
+            env["PULSE_SERVER"] = "unix:/nonexistent"
+        if self.start_at:
+            # The start-at form keeps time moving; the frozen form would stop the timers.
+            env.update(LD_PRELOAD=faketime_library(), FAKETIME="@" + self.start_at)
+        return env
+
+    def start(self, *arguments):
+        binary = os.environ["TOLVANE_BINARY"]
+        self._started = time.monotonic()
+        self.process = self.session.spawn([binary, *arguments], env=self.environment(),
+                                          stdout=open(os.path.join(self.home, "stdout"), "w"),
+                                          stderr=open(os.path.join(self.home, "stderr"), "w"))
+        return self.process
+
+    def seconds_since_start(self):
+        return time.monotonic() - self._started
+
+    def wait_until_running_for(self, seconds):
+        """Waits until the program has run for seconds (so its faked clock has moved on)."""
+        wait_for(lambda: self.seconds_since_start() >= seconds,
+                 "%s s of running" % seconds, timeout=seconds + 5)
+
+    def icon(self):
+        return self.session.find_tray_icon(self.process.pid)
+
+    def clock_windows(self):
+        """The mapped top-level windows titled Tolvane (the clock window)."""
+        return self.session.windows(pid=self.process.pid, name="^Tolvane$")
+
+    def window(self, timeout=20):
+        """The clock window, once it is mapped."""
+        return wait_for(lambda: (self.clock_windows() or [None])[0],
+                        "the clock window to be mapped", timeout)
+
+    def dialog(self, title, timeout=20):
+        return wait_for(lambda: (self.session.windows(pid=self.process.pid,
+                                                      name="^%s$" % title) or [None])[0],
+                        "the %s window to be mapped" % title, timeout)
+
+    def wait_exit(self, timeout=20):
+        return self.process.wait(timeout)
+
+    def stderr(self):
+        with open(os.path.join(self.home, "stderr")) as source:
+            return source.read()
+
+    def cleanup(self):
+        if self.process:
+            stop_process(self.process)
+        shutil.rmtree(self.home, ignore_errors=True)

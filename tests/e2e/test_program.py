@@ -1,0 +1,165 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Tolvane end to end, as a person uses it: the real program under Xvfb with openbox and the
+trayer notification area, a private PulseAudio server and, where the minute matters, a faked
+clock. Each test has its own X session, HOME and sound server."""
+
+import os
+import tempfile
+import unittest
+
+from program import SoundServer, Tolvane, write_tone
+from xsession import XSession, wait_for
+
+
+class ProgramTest(unittest.TestCase):
+    tray = True
+
+    def setUp(self):
+        self.session = XSession(tray=self.tray)
+        self.session.start()
+        self.addCleanup(self.session.stop)
+        self.sound = SoundServer()
+        self.sound.start()
+        self.addCleanup(self.sound.stop)
+        self.tone = os.path.join(tempfile.mkdtemp(prefix="tolvane-tone-"), "tone.wav")
+        write_tone(self.tone)
+
+    def tolvane(self, **options):
+        tolvane = Tolvane(self.session, sound=self.sound, **options)
+        self.addCleanup(tolvane.cleanup)
+        return tolvane
+
+    def net_wm_state(self, window):
+        return self.session.window_property(window, "_NET_WM_STATE")
+
+    def show_window(self, tolvane):
+        self.session.double_click(tolvane.icon())
+        return tolvane.window()
+
+    def wait_unmapped(self, tolvane):
+        wait_for(lambda: not tolvane.clock_windows(), "the clock window to go")
+
+
+class TrayTest(ProgramTest):
+    def test_starts_with_only_the_tray_icon(self):
+        tolvane = self.tolvane()
+        tolvane.start("--any", "argument")
+        tolvane.icon()
+        self.assertEqual(tolvane.clock_windows(), [])
+        self.assertEqual(self.session.windows(pid=tolvane.process.pid, name="Tolvane"), [])
+
+    def test_a_double_click_shows_the_window_at_normal_size_with_its_taskbar_entry(self):
+        tolvane = self.tolvane()
+        tolvane.start()
+        window = self.show_window(tolvane)
+        state = self.net_wm_state(window)
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", state)
+        self.assertNotIn("_NET_WM_STATE_MAXIMIZED", state)
+        wait_for(lambda: "_NET_WM_STATE_SKIP_TASKBAR" not in self.net_wm_state(window),
+                 "the taskbar entry to come back")
+        _, _, width, _ = self.session.geometry(window)
+        self.assertGreaterEqual(width, 255)
+
+    def test_minimize_and_the_minimise_button_leave_only_the_icon(self):
+        tolvane = self.tolvane()
+        tolvane.start()
+        self.show_window(tolvane)
+        # Edit is the second menu; Minimize is its last item and has no access letter.
+        self.session.key("alt+e", "Up", "Return")
+        self.wait_unmapped(tolvane)
+        self.assertTrue(self.session.has_tray_icon(tolvane.process.pid))
+
+        window = self.show_window(tolvane)
+        self.session.minimize(window)
+        self.wait_unmapped(tolvane)
+        self.assertTrue(self.session.has_tray_icon(tolvane.process.pid))
+
+        # The icon brings it back at normal size.
+        window = self.show_window(tolvane)
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", self.net_wm_state(window))
+
+    def test_exit_from_the_pop_up_menu_ends_with_status_zero(self):
+        tolvane = self.tolvane()
+        tolvane.start()
+        self.session.right_click(tolvane.icon())
+        self.session.key("x")
+        self.assertEqual(tolvane.wait_exit(), 0)
+
+    def test_exit_while_the_alarm_dialog_is_open_cancels_it_and_ends(self):
+        tolvane = self.tolvane()
+        tolvane.write_settings("06:00", "AM", self.tone)
+        tolvane.start()
+        icon = tolvane.icon()
+        self.session.right_click(icon)
+        self.session.key("s")
+        tolvane.dialog("Set Alarm")
+        self.session.key("Delete")
+        self.session.right_click(icon)
+        self.session.key("x")
+        self.assertEqual(tolvane.wait_exit(), 0)
+        self.assertIn("Time=06:00", tolvane.read_settings())
+
+    def test_a_second_start_brings_the_window_up_and_ends(self):
+        first = self.tolvane()
+        first.start()
+        first.icon()
+        second = Tolvane(self.session, sound=self.sound, home=first.home)
+        second.start()
+        self.assertEqual(second.wait_exit(), 0)
+        first.window()
+        self.assertIsNone(first.process.poll())
+
+
+class AlarmTest(ProgramTest):
+    def test_the_alarm_sounds_five_times_in_its_minute_and_then_never(self):
+        tolvane = self.tolvane(start_at="2026-03-05 07:04:58")
+        tolvane.write_settings("07:05", "AM", self.tone)
+        tolvane.start()
+        tolvane.icon()
+        wait_for(lambda: self.sound.plays() >= 5, "five plays", timeout=40)
+        # The rest of the minute 07:05 and the first seconds of 07:06.
+        tolvane.wait_until_running_for(65)
+        self.assertEqual(self.sound.plays(), 5)
+
+    def test_started_inside_the_alarm_minute_three_plays_then_five(self):
+        tolvane = self.tolvane(start_at="2026-03-05 07:05:40")
+        tolvane.write_settings("07:05", "AM", self.tone)
+        tolvane.start()
+        wait_for(lambda: self.sound.plays() >= 8, "three plays and five more", timeout=40)
+        tolvane.wait_until_running_for(23)
+        self.assertEqual(self.sound.plays(), 8)
+
+    def test_an_alarm_set_with_the_keyboard_is_stored_and_sounds(self):
+        tolvane = self.tolvane(start_at="2026-03-05 07:04:30")
+        tolvane.start()
+        self.session.right_click(tolvane.icon())
+        self.session.key("s")
+        tolvane.dialog("Set Alarm")
+        # Time field first, then AM/PM, then the path; Enter presses OK.
+        self.session.key("Home", *"0705", "Tab", "a", "Tab")
+        self.session.run("xdotool", "type", "--delay", "20", self.tone)
+        self.session.key("Return")
+        wait_for(lambda: os.path.exists(tolvane.settings_path), "the settings file")
+        settings = tolvane.read_settings()
+        self.assertIn("[Tolvane]", settings)
+        self.assertIn("Time=07:05\n", settings)
+        self.assertIn("AM/PM=AM\n", settings)
+        self.assertIn("Wav File=%s\n" % self.tone, settings)
+        wait_for(lambda: self.sound.plays() >= 5, "the alarm to sound", timeout=60)
+
+
+class NoTrayTest(ProgramTest):
+    tray = False
+
+    def test_without_a_notification_area_the_window_is_shown_and_minimises_normally(self):
+        tolvane = self.tolvane()
+        tolvane.start()
+        window = tolvane.window()
+        self.session.minimize(window)
+        wait_for(lambda: "_NET_WM_STATE_HIDDEN" in self.net_wm_state(window),
+                 "the window to be minimised")
+        self.assertIsNone(tolvane.process.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exception.h"
+#include "pictureloader.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPoint>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString samplePath(const QString& name) {
+    return QStringLiteral(TOLVANE_TEST_DATA "/pictures/") + name;
+}
+
+// Makes the file a case loads, inside the folder dir, and returns its name; nothing where the
+// case cannot be set up as this user.
+using Maker = std::function<std::optional<QString>(const QString& dir)>;
+
+Maker sample(const char* name) {
+    return [name](const QString&) { return samplePath(name); };
+}
+
+Maker copied(const char* name, const char* as) {
+    return [name, as](const QString& dir) {
+        const QString path = dir + '/' + as;
+        EXPECT_TRUE(QFile::copy(samplePath(name), path));
+        return path;
+    };
+}
+
+Maker cutShort(const char* name, qint64 bytesLeftOut) {
+    return [name, bytesLeftOut](const QString& dir) {
+        QFile in(samplePath(name));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString path = dir + "/cut-" + name;
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.read(in.size() - bytesLeftOut));
+        return path;
+    };
+}
+
+Maker absent(const char* name) {
+    return [name](const QString& dir) { return dir + '/' + name; };
+}
+
+Maker folder(const char* name) {
+    return [name](const QString& dir) {
+        EXPECT_TRUE(QDir(dir).mkpath(name));
+        return dir + '/' + name;
+    };
+}
+
+Maker fifo(const char* name) {
+    return [name](const QString& dir) {
+        const QString path = dir + '/' + name;
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
+    };
+}
+
+Maker unreadable(const char* name) {
+    return [name](const QString& dir) -> std::optional<QString> {
+        if (::geteuid() == 0)
+            return std::nullopt; // root reads every file
+        const QString path = dir + "/locked-" + name;
+        EXPECT_TRUE(QFile::copy(samplePath(name), path));
+        EXPECT_TRUE(QFile::setPermissions(path, {}));
+        return path;
+    };
+}
+
+// A complete 24-bit bitmap of the given size, every pixel black.
+Maker blackBitmap(int width, int height) {
+    return [width, height](const QString& dir) {
+        const qint32 stride = (width * 3 + 3) / 4 * 4;
+        QByteArray bytes(54 + qint64{stride} * height, '\0');
+        char* at = bytes.data();
+        at[0] = 'B';
+        at[1] = 'M';
+        qToLittleEndian<quint32>(bytes.size(), at + 2);
+        qToLittleEndian<quint32>(54, at + 10);
+        qToLittleEndian<quint32>(40, at + 14);
+        qToLittleEndian<qint32>(width, at + 18);
+        qToLittleEndian<qint32>(height, at + 22);
+        qToLittleEndian<quint16>(1, at + 26);
+        qToLittleEndian<quint16>(24, at + 28);
+        const QString path = QStringLiteral("%1/black-%2x%3.bmp").arg(dir).arg(width).arg(height);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    };
+}
+
+struct Pixel {
+    QPoint at;
+    QColor colour;
+};
+
+// The four quadrants of the sample bitmaps, at points that catch both kinds of flip.
+std::vector<Pixel> quadrants(QColor topLeft, QColor topRight, QColor bottomLeft,
+                             QColor bottomRight) {
+    return {{{1, 1}, topLeft}, {{12, 1}, topRight}, {{1, 8}, bottomLeft}, {{12, 8}, bottomRight}};
+}
+const std::vector<Pixel> standardQuadrants = quadrants(Qt::red, Qt::green, Qt::blue, Qt::white);
+const QSize sampleSize(14, 10);
+
+struct LoadedCase {
+    const char* name;
+    Maker make;
+    QSize size;
+    std::vector<Pixel> pixels;
+    int tolerance = 0;
+};
+void PrintTo(const LoadedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LoadedPicture : public testing::TestWithParam<LoadedCase> {};
+
+TEST_P(LoadedPicture, HasItsSizeAndColours) {
+    const LoadedCase& row = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage image = loadPicture(*row.make(dir.path()));
+    ASSERT_EQ(image.size(), row.size);
+    for (const Pixel& pixel : row.pixels) {
+        const QColor got = image.pixelColor(pixel.at);
+        const auto near = [&](int a, int b) { return std::abs(a - b) <= row.tolerance; };
+        EXPECT_TRUE(
+            near(got.red(), pixel.colour.red()) && near(got.green(), pixel.colour.green()) &&
+            near(got.blue(), pixel.colour.blue()) && near(got.alpha(), pixel.colour.alpha()))
+            << "at (" << pixel.at.x() << "," << pixel.at.y() << ") got "
+            << got.name(QColor::HexArgb).toStdString() << ", want "
+            << pixel.colour.name(QColor::HexArgb).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, LoadedPicture,
+    testing::Values(
+        // black and white from a two-entry palette, index 1 black
+        LoadedCase{"Bmp1Bit", sample("bmp-1bit.bmp"), sampleSize,
+                   quadrants(Qt::black, Qt::white, Qt::white, Qt::white)},
+        // palette lookups away from index 0
+        LoadedCase{"Bmp4Bit", sample("bmp-4bit.bmp"), sampleSize, standardQuadrants},
+        LoadedCase{"Bmp8Bit", sample("bmp-8bit.bmp"), sampleSize, standardQuadrants},
+        // run-length data must pass the completeness walk
+        LoadedCase{"BmpRle4", sample("bmp-rle4.bmp"), sampleSize, standardQuadrants},
+        LoadedCase{"BmpRle8", sample("bmp-rle8.bmp"), sampleSize, standardQuadrants},
+        // every row closed but no end-of-bitmap mark: still whole
+        LoadedCase{"BmpRle8WithoutEndMark", cutShort("bmp-rle8.bmp", 2), sampleSize,
+                   standardQuadrants},
+        // Qt shifts 5- and 6-bit channels instead of replicating bits: 248/252, not 255
+        LoadedCase{"Bmp16Bit565", sample("bmp-16bit-565-bitfields.bmp"), sampleSize,
+                   standardQuadrants, 8},
+        LoadedCase{"Bmp24Bit", sample("bmp-24bit.bmp"), sampleSize, standardQuadrants},
+        // a negative height: rows stored top first, not flipped
+        LoadedCase{"Bmp24BitTopDown", sample("bmp-24bit-topdown.bmp"), sampleSize,
+                   standardQuadrants},
+        // the fourth byte of BI_RGB is not alpha: the picture is opaque
+        LoadedCase{"Bmp32BitRgbIsOpaque", sample("bmp-32bit-rgb.bmp"), sampleSize,
+                   standardQuadrants},
+        // an alpha mask is honoured: the right half is half transparent
+        LoadedCase{
+            "Bmp32BitV4Alpha", sample("bmp-32bit-v4-bitfields-alpha.bmp"), sampleSize,
+            quadrants(Qt::red, QColor(0, 255, 0, 128), Qt::blue, QColor(255, 255, 255, 128))},
+        // the 12-byte header with 16-bit sizes and three-byte palette entries
+        LoadedCase{"BmpOs2Core", sample("bmp-os2-v1-8bit.bmp"), sampleSize, standardQuadrants},
+        // the extension is compared without regard to case
+        LoadedCase{"CapitalExtension", copied("bmp-24bit.bmp", "PICTURE.BMP"), sampleSize,
+                   standardQuadrants},
+        // the largest side allowed
+        LoadedCase{"Bmp8192Wide", blackBitmap(8192, 1), {8192, 1}, {{{8191, 0}, Qt::black}}},
+        // the 32x32 entry, second in the file, not the 16x16 one that Qt reads first
+        LoadedCase{"IcoNearest32",
+                   sample("ico-16colour-16-then-32.ico"),
+                   {32, 32},
+                   {{{1, 1}, Qt::blue},
+                    {{30, 1}, Qt::blue},
+                    {{1, 30}, Qt::yellow},
+                    {{30, 30}, Qt::yellow}}},
+        LoadedCase{"IcoCapitalExtension",
+                   copied("ico-16colour-16-then-32.ico", "CLOCK.Ico"),
+                   {32, 32},
+                   {{{1, 1}, Qt::blue}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+    const char* name;
+    Maker make;
+    const char* message; // %1 stands for the file name
+};
+void PrintTo(const RefusedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RefusedPicture : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedPicture, ThrowsItsMessage) {
+    const RefusedCase& row = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::optional<QString> file = row.make(dir.path());
+    if (!file)
+        GTEST_SKIP() << "cannot be set up as this user";
+    QString expected = row.message;
+    if (expected.contains("%1"))
+        expected = expected.arg(*file);
+    try {
+        const QImage image = loadPicture(*file);
+        ADD_FAILURE() << "loaded a " << image.width() << "x" << image.height() << " picture";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.what(), expected.toStdString());
+    }
+}
+
+constexpr const char* BitmapInvalid = "Bitmap image is not valid";
+constexpr const char* IconInvalid = "Icon image is not valid";
+constexpr const char* MetafileInvalid = "Metafile is not valid";
+constexpr const char* CannotOpen = "Cannot open file %1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RefusedPicture,
+    testing::Values(
+        // the extension is judged before the file is looked for
+        RefusedCase{"TxtExtension", absent("notes.txt"), "Unknown picture file extension (.txt)"},
+        RefusedCase{"LastExtensionCounts", absent("picture.bmp.txt"),
+                    "Unknown picture file extension (.txt)"},
+        // no dot at all: nothing to show between the brackets
+        RefusedCase{"NoExtension", absent("picture"), "Unknown picture file extension ()"},
+        // a dot in a folder's name is not the file's extension
+        RefusedCase{"DotInFolderOnly", absent("pictures.d/picture"),
+                    "Unknown picture file extension ()"},
+        RefusedCase{"TrailingDot", absent("picture."), "Unknown picture file extension (.)"},
+        // a typed name that does not exist, of every kind, metafiles included
+        RefusedCase{"MissingBmp", absent("missing.bmp"), CannotOpen},
+        RefusedCase{"MissingIco", absent("missing.ico"), CannotOpen},
+        RefusedCase{"MissingWmf", absent("missing.wmf"), CannotOpen},
+        RefusedCase{"MissingEmf", absent("missing.EMF"), CannotOpen},
+        RefusedCase{"Folder", folder("pictures.bmp"), CannotOpen},
+        // opening a FIFO for reading would wait for a writer for ever
+        RefusedCase{"Fifo", fifo("pipe.bmp"), CannotOpen},
+        RefusedCase{"Unreadable", unreadable("bmp-24bit.bmp"), CannotOpen},
+        RefusedCase{"BmpZeroBytes", sample("broken-zero-bytes.bmp"), BitmapInvalid},
+        RefusedCase{"BmpGarbage", sample("broken-garbage.bmp"), BitmapInvalid},
+        // Qt would show these with undefined rows
+        RefusedCase{"BmpTruncated", sample("broken-truncated.bmp"), BitmapInvalid},
+        RefusedCase{"BmpLastByteMissing", cutShort("bmp-24bit.bmp", 1), BitmapInvalid},
+        RefusedCase{"BmpHeaderOnly", sample("broken-header-only.bmp"), BitmapInvalid},
+        // run-length data that stops before its last row, or inside a run
+        RefusedCase{"BmpRle8LastRowMissing", cutShort("bmp-rle8.bmp", 8), BitmapInvalid},
+        RefusedCase{"BmpRle8CutInsideRun", cutShort("bmp-rle8.bmp", 33), BitmapInvalid},
+        RefusedCase{"BmpRle4LastRowMissing", cutShort("bmp-rle4.bmp", 8), BitmapInvalid},
+        RefusedCase{"BmpPng", sample("bmp-bi-png.bmp"), BitmapInvalid},
+        // read as what the name says, never as what the content looks like
+        RefusedCase{"IcoNamedBmp", sample("wrongext-ico-named.bmp"), BitmapInvalid},
+        // memory stays bounded: more than 8192 on a side is refused before decoding
+        RefusedCase{"Bmp8193Wide", blackBitmap(8193, 1), BitmapInvalid},
+        RefusedCase{"Bmp8193High", blackBitmap(1, 8193), BitmapInvalid},
+        RefusedCase{"IcoZeroBytes", sample("broken-zero-bytes.ico"), IconInvalid},
+        RefusedCase{"IcoGarbage", sample("broken-garbage.ico"), IconInvalid},
+        // the directory is whole but the 32x32 entry's data is cut off
+        RefusedCase{"IcoTruncated", sample("broken-truncated.ico"), IconInvalid},
+        RefusedCase{"BmpNamedIco", copied("bmp-24bit.bmp", "bitmap.ico"), IconInvalid},
+        RefusedCase{"WmfZeroBytes", sample("broken-zero-bytes.wmf"), MetafileInvalid},
+        RefusedCase{"EmfZeroBytes", sample("broken-zero-bytes.emf"), MetafileInvalid},
+        RefusedCase{"WmfGarbage", sample("broken-garbage.wmf"), MetafileInvalid},
+        RefusedCase{"EmfGarbage", sample("broken-garbage.emf"), MetafileInvalid},
+        RefusedCase{"WmfTruncated", sample("broken-truncated.wmf"), MetafileInvalid},
+        RefusedCase{"EmfTruncated", sample("broken-truncated.emf"), MetafileInvalid},
+        RefusedCase{"BmpNamedWmf", sample("wrongext-bmp-named.wmf"), MetafileInvalid},
+        RefusedCase{"EmfNamedWmf", sample("wrongext-emf-named.wmf"), MetafileInvalid},
+        RefusedCase{"WmfNamedEmf", sample("wrongext-wmf-named.emf"), MetafileInvalid}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
