@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -400,7 +401,10 @@ TEST_P(AlarmDialogStoreFails, FailedWriteKeepsTheDialogOpenAndTheAlarmAsItWas) {
 }
 
 // The first, the second and the last of the three writes fail.
-INSTANTIATE_TEST_SUITE_P(FailingWrite, AlarmDialogStoreFails, testing::Values(0u, 1u, 2u));
+INSTANTIATE_TEST_SUITE_P(FailingWrite, AlarmDialogStoreFails, testing::Values(0u, 1u, 2u),
+                         [](const auto& info) {
+                             return std::string(std::array{"Time", "AmPm", "WavFile"}[info.param]);
+                         });
 
 TEST_F(AlarmDialogStoreFailsFirst, ErrorOfAClickedOkGoesOnUpToTheApplication) {
     create();
