@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the build into a staging folder with the prefix /usr, as the package does, and checks
+# that exactly the expected files land there and that each themed icon has its folder's size.
+# Run with -DBUILD_DIR=... -DSTAGING=... -DEXPECTED=...
+file(REMOVE_RECURSE ${STAGING})
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGING}
+            ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
+    OUTPUT_QUIET
+    COMMAND_ERROR_IS_FATAL ANY)
+
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGING} ${STAGING}/*)
+list(SORT installed)
+file(STRINGS ${EXPECTED} expected REGEX "^[^#]")
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+    set(missing ${expected})
+    list(REMOVE_ITEM missing ${installed})
+    set(unexpected ${installed})
+    list(REMOVE_ITEM unexpected ${expected})
+    message(FATAL_ERROR "installed files differ\n  missing: ${missing}\n  unexpected: ${unexpected}")
+endif()
+
+# A PNG's width and height are the two 32-bit numbers after its signature and chunk header.
+foreach(file IN LISTS installed)
+    if(file MATCHES "/hicolor/([0-9]+)x([0-9]+)/apps/[^/]*\\.png$")
+        set(folder_size "${CMAKE_MATCH_1}x${CMAKE_MATCH_2}")
+        file(READ ${STAGING}/${file} header OFFSET 16 LIMIT 8 HEX)
+        string(SUBSTRING ${header} 0 8 width)
+        string(SUBSTRING ${header} 8 8 height)
+        math(EXPR width "0x${width}")
+        math(EXPR height "0x${height}")
+        if(NOT "${width}x${height}" STREQUAL folder_size)
+            message(FATAL_ERROR "${file} is ${width}x${height} pixels")
+        endif()
+    endif()
+endforeach()
