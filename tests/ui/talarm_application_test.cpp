@@ -6,10 +6,12 @@
 
 #include "alarmstate.h"
 #include "application.h"
-#include "fakeprofilestore.h"
+#include "inisettingsstore.h"
 #include "recordingerrordisplay.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,8 +20,13 @@ namespace {
 RecordingErrorDisplay* errorDisplay = nullptr;
 
 TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
-    FakeProfileStore store;
-    store.failWrites = true;
+    // A file where the settings folder should be: no user, root included, can store there.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile blocker(home.filePath("tolvane"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    const std::string storePath = home.filePath("tolvane/tolvane.ini").toStdString();
+    IniSettingsStore store(storePath);
     AlarmState state;
     state.AlarmText.assign("06:00 PM");
     state.AlarmPlayed = 1;
@@ -32,14 +39,15 @@ TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
     QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); // presses OK a moment later
     ASSERT_TRUE(QTest::qWaitFor([] { return !errorDisplay->messages.empty(); }, 5000));
 
-    EXPECT_EQ(errorDisplay->messages,
-              std::vector<std::string>{"Cannot save the alarm settings: the store is broken"});
+    ASSERT_EQ(errorDisplay->messages.size(), 1u);
+    EXPECT_NE(errorDisplay->messages[0].find(storePath), std::string::npos)
+        << errorDisplay->messages[0];
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(state.AlarmText.view(), "06:00 PM");
     EXPECT_EQ(state.AlarmPlayed, 1);
 
     // The program goes on: once the store works again, OK stores and closes.
-    store.failWrites = false;
+    ASSERT_TRUE(blocker.remove());
     QTest::mouseClick(dialog.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(state.AlarmText.view(), "  :   PM");
