@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtapplicationwindow.h"
 
+#include "x11windowstate.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
-QtApplicationWindow::QtApplicationWindow() {
+QtApplicationWindow::QtApplicationWindow(X11WindowState& windowState) : windowState(windowState) {
     qApp->installEventFilter(this);
 }
 
@@ -45,18 +48,23 @@ bool QtApplicationWindow::carriesTaskbarEntry(const QWidget& widget) {
 }
 
 void QtApplicationWindow::applyToAll() {
+    // Hidden windows are marked when they are next exposed.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (carriesTaskbarEntry(*window))
-            taskbar.setSkipTaskbar(*window, hidden);
+        if (carriesTaskbarEntry(*window) && window->isVisible())
+            windowState.setSkipTaskbar(*window, hidden);
     }
 }
 
 bool QtApplicationWindow::eventFilter(QObject* watched, QEvent* event) {
-    // A window's show event comes before it is mapped: the time to mark it.
-    if (hidden && event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (carriesTaskbarEntry(*widget))
-            taskbar.setSkipTaskbar(*widget, true);
+    // The first expose of a shown window comes once the window manager has taken it on, the
+    // first moment its state can be changed; a mark left from an earlier showing is cleared.
+    if (event->type() == QEvent::Expose && watched->isWindowType()) {
+        const auto* exposed = static_cast<const QWindow*>(watched);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() == exposed && exposed->isExposed() &&
+                carriesTaskbarEntry(*window))
+                windowState.setSkipTaskbar(*window, hidden);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

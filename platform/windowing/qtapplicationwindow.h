@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "x11taskbar.h"
+class X11WindowState;
 
 #include <QObject>
 
@@ -13,7 +13,7 @@ class QWidget;
 class QtApplicationWindow final : public QObject {
     Q_OBJECT
 public:
-    QtApplicationWindow();
+    explicit QtApplicationWindow(X11WindowState& windowState);
 
     // Takes the program off the taskbar.
     void hide();
@@ -32,5 +32,5 @@ private:
     void applyToAll();
 
     bool hidden = false;
-    X11Taskbar taskbar;
+    X11WindowState& windowState;
 };

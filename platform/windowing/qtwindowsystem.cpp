@@ -46,11 +46,18 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event) {
     const auto known = formHandles.find(watched);
     if (known == formHandles.end())
         return QObject::eventFilter(watched, event);
-    const auto* form = static_cast<const QWidget*>(watched);
-    // A spontaneous hide is the window system unmapping the window, which comes with a minimise
-    // that is reported below already.
-    if (event->type() == QEvent::Hide && !event->spontaneous()) {
-        sendMessage(known->second, WM_SHOWWINDOW, 0, 0);
+    auto* form = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Hide) {
+        // Clearing the minimised state of a hidden form makes Qt map it at once, with the
+        // hints it was shown minimised with; it must come up normal then.
+        windowState.mapNormal(*form);
+        // A spontaneous hide is the window system unmapping the window, which comes with a
+        // minimise that is reported below already.
+        if (!event->spontaneous())
+            sendMessage(known->second, WM_SHOWWINDOW, 0, 0);
+    } else if (event->type() == QEvent::Show && !event->spontaneous() &&
+               !form->windowState().testFlag(Qt::WindowMinimized)) {
+        windowState.mapNormal(*form);
     } else if (event->type() == QEvent::WindowStateChange && form->isVisible()) {
         const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
         if (form->windowState().testFlag(Qt::WindowMinimized) &&

@@ -5,6 +5,7 @@
 #include "qtapplicationwindow.h"
 #include "windowdisplay.h"
 #include "windowmessages.h"
+#include "x11windowstate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -60,6 +61,7 @@ private:
     std::unordered_map<WindowHandle, Window> windows;
     std::unordered_map<const QObject*, WindowHandle> formHandles;
     WindowHandle nextHandle = 1;
-    QtApplicationWindow application;
+    X11WindowState windowState;
+    QtApplicationWindow application{windowState};
     WindowHandle applicationHandle = 0;
 };
