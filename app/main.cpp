@@ -1,10 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The entry routine: names the application, creates the clock window, the alarm dialog and the
+// About box once and in that order, and runs the event loop until the clock window is closed.
+#include "alarmstate.h"
 #include "application.h"
 #include "errordisplay.h"
+#include "exception.h"
+#include "fonts.h"
+#include "forms.h"
+#include "inisettingsstore.h"
+#include "localclock.h"
+#include "programicon.h"
+#include "qtnotificationarea.h"
+#include "qtwindowsystem.h"
+#include "singleinstance.h"
+#include "sound/pulsesoundoutput.h"
+#include "tabout.h"
+#include "talarm.h"
+#include "ttolvane.h"
+
+#include <QStandardPaths>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     MessageBoxErrorDisplay errorDisplay;
     TApplication application(argc, argv, errorDisplay);
     application.setTitle(QStringLiteral("Tolvane"));
+    TApplication::setDesktopFileName(QStringLiteral("org.example.Tolvane"));
+    TApplication::setQuitOnLastWindowClosed(false);
+
+    // One clock per session: a second start brings the running one forward and ends.
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (!instance.claim())
+        return 0;
+
+    Fonts::registerSubstitutions();
+    TApplication::setWindowIcon(programIcon());
+    IniSettingsStore store(defaultSettingsPath());
+    SystemLocalClock clock;
+    PulseSoundOutput sound;
+    QtWindowSystem windows;
+    QtNotificationArea notificationArea(windows);
+    AlarmState state;
+
+    // The forms live until the loop has ended, and go in the reverse order of their creation.
+    std::unique_ptr<TTolvane> clockWindow;
+    std::unique_ptr<TAlarm> alarmDialog;
+    std::unique_ptr<TAbout> aboutBox;
+    try {
+        clockWindow = std::make_unique<TTolvane>(
+            ClockWindowServices{state, store, clock, sound, windows, notificationArea});
+        Tolvane = clockWindow.get();
+        application.dispatch([&] { clockWindow->FormCreate1(); });
+
+        // The dialogs belong to the clock window, so they are modal to it alone.
+        alarmDialog = std::make_unique<TAlarm>(store, state, clockWindow.get());
+        Alarm = alarmDialog.get();
+        application.dispatch([&] { alarmDialog->FormCreate(); });
+
+        aboutBox = std::make_unique<TAbout>(clockWindow.get());
+        About = aboutBox.get();
+
+        QObject::connect(&instance, &SingleInstance::activationRequested, clockWindow.get(),
+                         &TTolvane::TrayIcon1DblClick);
+        clockWindow->showAtStart();
+        TApplication::exec();
+    } catch (const Exception& error) {
+        application.showException(error);
+    }
     return 0;
 }

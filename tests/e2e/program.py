@@ -150,9 +150,10 @@ class Tolvane:
     def start(self, *arguments):
         binary = os.environ["TOLVANE_BINARY"]
         self._started = time.monotonic()
-        self.process = self.session.spawn([binary, *arguments], env=self.environment(),
-                                          stdout=open(os.path.join(self.home, "stdout"), "w"),
-                                          stderr=open(os.path.join(self.home, "stderr"), "w"))
+        with open(os.path.join(self.home, "stdout"), "w") as stdout, \
+                open(os.path.join(self.home, "stderr"), "w") as stderr:
+            self.process = self.session.spawn([binary, *arguments], env=self.environment(),
+                                              stdout=stdout, stderr=stderr)
         return self.process
 
     def seconds_since_start(self):
@@ -166,9 +167,38 @@ class Tolvane:
     def icon(self):
         return self.session.find_tray_icon(self.process.pid)
 
+    def top_level_windows(self, title):
+        """The program's mapped windows that the window manager took on (not the tray icon,
+        which may carry the same name), whose title matches title (a regular expression)."""
+        return [window for window in self.session.windows(pid=self.process.pid, name=title)
+                if self.session.window_property(window, "WM_STATE")]
+
+    def popup_windows(self, icon):
+        """The program's mapped windows that no window manager took on, but its tray icon:
+        pop-up menus and tool tips."""
+        return [window for window in self.session.windows(pid=self.process.pid)
+                if window != icon and not self.session.window_property(window, "WM_STATE")]
+
+    def choose_from_tray_menu(self, key):
+        """Right-clicks the tray icon until its menu shows, and presses an item's access key.
+        A click that comes right after one of the program's windows was mapped is sometimes
+        not delivered under Xvfb and openbox; a person would simply click again."""
+        icon = self.icon()
+
+        def open_menu():
+            self.session.right_click(icon)
+            try:
+                return wait_for(lambda: next(iter(self.popup_windows(icon)), None),
+                                "the tray menu", timeout=2)
+            except TimeoutError:
+                return None
+        menu = wait_for(open_menu, "the tray menu to show on a right-click")
+        self.session.key(key)
+        wait_for(lambda: menu not in self.popup_windows(icon), "the tray menu to close")
+
     def clock_windows(self):
-        """The mapped top-level windows titled Tolvane (the clock window)."""
-        return self.session.windows(pid=self.process.pid, name="^Tolvane$")
+        """The mapped clock window, if any."""
+        return self.top_level_windows("^Tolvane$")
 
     def window(self, timeout=20):
         """The clock window, once it is mapped."""
@@ -176,9 +206,12 @@ class Tolvane:
                         "the clock window to be mapped", timeout)
 
     def dialog(self, title, timeout=20):
-        return wait_for(lambda: (self.session.windows(pid=self.process.pid,
-                                                      name="^%s$" % title) or [None])[0],
-                        "the %s window to be mapped" % title, timeout)
+        """The window titled title, once it is mapped and has the keyboard."""
+        window = wait_for(lambda: (self.top_level_windows("^%s$" % title) or [None])[0],
+                          "the %s window to be mapped" % title, timeout)
+        wait_for(lambda: self.session.run("xdotool", "getactivewindow").strip() == str(window),
+                 "the %s window to have the keyboard" % title, timeout)
+        return window
 
     def wait_exit(self, timeout=20):
         return self.process.wait(timeout)

@@ -45,8 +45,9 @@ class TrayTest(ProgramTest):
         tolvane = self.tolvane()
         tolvane.start("--any", "argument")
         tolvane.icon()
-        self.assertEqual(tolvane.clock_windows(), [])
-        self.assertEqual(self.session.windows(pid=tolvane.process.pid, name="Tolvane"), [])
+        windows = tolvane.top_level_windows("")
+        self.assertEqual(windows, [], [self.session.run("xwininfo", "-id", str(window))
+                                       for window in windows])
 
     def test_a_double_click_shows_the_window_at_normal_size_with_its_taskbar_entry(self):
         tolvane = self.tolvane()
@@ -67,12 +68,12 @@ class TrayTest(ProgramTest):
         # Edit is the second menu; Minimize is its last item and has no access letter.
         self.session.key("alt+e", "Up", "Return")
         self.wait_unmapped(tolvane)
-        self.assertTrue(self.session.has_tray_icon(tolvane.process.pid))
+        self.assertTrue(self.session.tray_icons(tolvane.process.pid))
 
         window = self.show_window(tolvane)
         self.session.minimize(window)
         self.wait_unmapped(tolvane)
-        self.assertTrue(self.session.has_tray_icon(tolvane.process.pid))
+        self.assertTrue(self.session.tray_icons(tolvane.process.pid))
 
         # The icon brings it back at normal size.
         window = self.show_window(tolvane)
@@ -81,21 +82,20 @@ class TrayTest(ProgramTest):
     def test_exit_from_the_pop_up_menu_ends_with_status_zero(self):
         tolvane = self.tolvane()
         tolvane.start()
-        self.session.right_click(tolvane.icon())
-        self.session.key("x")
+        icon = tolvane.icon()
+        tolvane.choose_from_tray_menu("x")
         self.assertEqual(tolvane.wait_exit(), 0)
+        self.assertNotIn(icon, self.session.windows())
 
     def test_exit_while_the_alarm_dialog_is_open_cancels_it_and_ends(self):
         tolvane = self.tolvane()
         tolvane.write_settings("06:00", "AM", self.tone)
         tolvane.start()
-        icon = tolvane.icon()
-        self.session.right_click(icon)
-        self.session.key("s")
+        tolvane.choose_from_tray_menu("s")
         tolvane.dialog("Set Alarm")
         self.session.key("Delete")
-        self.session.right_click(icon)
-        self.session.key("x")
+        # The menu still answers while the dialog is open, and the dialog closes as cancelled.
+        tolvane.choose_from_tray_menu("x")
         self.assertEqual(tolvane.wait_exit(), 0)
         self.assertIn("Time=06:00", tolvane.read_settings())
 
@@ -132,8 +132,7 @@ class AlarmTest(ProgramTest):
     def test_an_alarm_set_with_the_keyboard_is_stored_and_sounds(self):
         tolvane = self.tolvane(start_at="2026-03-05 07:04:30")
         tolvane.start()
-        self.session.right_click(tolvane.icon())
-        self.session.key("s")
+        tolvane.choose_from_tray_menu("s")
         tolvane.dialog("Set Alarm")
         # Time field first, then AM/PM, then the path; Enter presses OK.
         self.session.key("Home", *"0705", "Tab", "a", "Tab")

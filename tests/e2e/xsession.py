@@ -161,6 +161,8 @@ class XSession:
         argv = ["xdotool", "search"]
         if visible:
             argv.append("--onlyvisible")
+        if pid is not None and name is not None:
+            argv.append("--all")  # xdotool matches any one condition unless told
         if pid is not None:
             argv += ["--pid", str(pid)]
         if name is not None:

@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms.h"
+
+TTolvane* Tolvane = nullptr;
+QDialog* Alarm = nullptr;
+QDialog* About = nullptr;

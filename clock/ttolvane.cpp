@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ttolvane.h"
+
+#include "exception.h"
+#include "fontdialog.h"
+#include "fonts.h"
+#include "forms.h"
+#include "messagenumbers.h"
+#include "notificationarea.h"
+#include "pictureloader.h"
+#include "programicon.h"
+#include "qtwindowsystem.h"
+#include "ui_ttolvane.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+
+namespace {
+// The client area below the menu bar, laid out for 96 dpi.
+constexpr QSize clientSize{255, 131};
+constexpr QPoint position{285, 121};
+} // namespace
+
+TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TTolvane>()),
+      tick(services.state, services.store, services.clock, services.sound, *this),
+      windows(services.windows), notificationArea(services.notificationArea),
+      owner(*this, services.windows) {
+    ui->setupUi(this);
+    setWindowIcon(programIcon());
+    // Stored minimised, so that the tray icon sends the window to the notification area.
+    setWindowState(Qt::WindowMinimized);
+    ui->Time1->setFont(Fonts::msSansSerif(43, QFont::Bold));
+    ui->Date1->setFont(Fonts::msSansSerif(20, QFont::Bold));
+    for (QLabel* label : {ui->Time1, ui->Date1}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+    }
+    move(position);
+    resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
+    buildComponents();
+    // Without a notification area the icon would hide the clock where nobody can reach it.
+    const bool trayAvailable = notificationArea.isAvailable();
+    if (!trayAvailable)
+        setWindowState(Qt::WindowNoState);
+    TrayIcon1->Loaded();
+    if (!trayAvailable)
+        notificationAreaChanged(false);
+    notificationArea.setAvailabilityChanged(
+        [this](bool available) { notificationAreaChanged(available); });
+}
+
+TTolvane::~TTolvane() {
+    notificationArea.setAvailabilityChanged({});
+    // The icon leaves the notification area before the menu and the window it refers to go.
+    TrayIcon1.reset();
+}
+
+void TTolvane::showAtStart() {
+    // In its stored, minimised state: the hides the tray icon queued take it away again.
+    if (TrayIcon1->Enabled())
+        show();
+    else
+        TrayIcon1DblClick();
+}
+
+void TTolvane::notificationAreaChanged(bool available) {
+    TrayIcon1->SetEnabled(available);
+    if (!available) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
+        if (isVisible())
+            TrayIcon1DblClick();
+    }
+}
+
+void TTolvane::buildComponents() {
+    Timer1 = new SecondTimer(this);
+    connect(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
+    Timer1->start();
+
+    connect(ui->Exit1, &QAction::triggered, this, &TTolvane::Exit1Click);
+    connect(ui->SetAlarm1, &QAction::triggered, this, &TTolvane::SetAlarm1Click);
+    connect(ui->ChangeFont1, &QAction::triggered, this, &TTolvane::ChangeFont1Click);
+    connect(ui->ChangeBackgroundPicture1, &QAction::triggered, this,
+            &TTolvane::ChangeBackgroundPicture1Click);
+    connect(ui->Minimize1, &QAction::triggered, this, &TTolvane::Minimize1Click);
+    connect(ui->About1, &QAction::triggered, this, &TTolvane::About1Click);
+
+    // Without a parent: a dialog modal to this window must not block the icon's menu.
+    PopupMenu1 = std::make_unique<QMenu>();
+    const struct {
+        const char* objectName;
+        QString caption;
+        void (TTolvane::*handler)();
+    } popupItems[] = {
+        {"Show1", tr("S&how"), &TTolvane::TrayIcon1DblClick},
+        {"SetAlarm2", tr("&Set Alarm"), &TTolvane::SetAlarm1Click},
+        {"Change1", tr("&Change Background Picture"), &TTolvane::ChangeBackgroundPicture1Click},
+        {"Exit2", tr("E&xit"), &TTolvane::Exit1Click},
+    };
+    for (const auto& item : popupItems) {
+        QAction* action = PopupMenu1->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.objectName));
+        connect(action, &QAction::triggered, this, item.handler);
+    }
+    popup = std::make_unique<QtPopupMenu>(*PopupMenu1);
+
+    FontDialog1 = std::make_unique<FontDialog>(this);
+
+    TrayIcon1 =
+        std::make_unique<TTrayIcon>(owner, TrayIconPlatform{windows, windows, notificationArea});
+    TrayIcon1->SetHint(tr("Right-click for options."));
+    TrayIcon1->Icon().loadFromQIcon(programIcon());
+    TrayIcon1->SetPopupMenu(popup.get());
+    TrayIcon1->SetOnDblClick([this](TTrayIcon*) { TrayIcon1DblClick(); });
+}
+
+QFileDialog& TTolvane::openDialog() {
+    // Built on first use: the program idles hidden most of its life and seldom needs it.
+    if (!OpenDialog1) {
+        OpenDialog1 = new QFileDialog(this, tr("Open Picture"));
+        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+        OpenDialog1->setNameFilter(tr("Bitmap Pictures (*.bmp)"));
+        OpenDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+        OpenDialog1->setFileMode(QFileDialog::AnyFile);
+        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    return *OpenDialog1;
+}
+
+void TTolvane::setTimeText(std::string_view text) {
+    ui->Time1->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    ui->Time1->adjustSize();
+}
+
+void TTolvane::setDateText(std::string_view text) {
+    ui->Date1->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+bool TTolvane::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    case QEvent::WindowDeactivate:
+        FormDeactivate();
+        break;
+    case QEvent::Paint:
+        FormPaint();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void TTolvane::closeEvent(QCloseEvent* event) {
+    // The clock window is the main form: closing it ends the program, with any open dialog
+    // closed as cancelled.
+    for (QDialog* dialog : {Alarm, About})
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TTolvane::TrayIcon1DblClick() {
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    show();
+    raise();
+    activateWindow();
+}
+
+void TTolvane::Exit1Click() {
+    close();
+}
+
+void TTolvane::SetAlarm1Click() {
+    showModal(*Alarm);
+}
+
+void TTolvane::About1Click() {
+    showModal(*About);
+}
+
+void TTolvane::showModal(QDialog& form) {
+    if (form.isVisible())
+        throw Exception("Cannot make a visible window modal");
+    // Modal to the clock window alone: the notification area's icon and menu go on answering.
+    form.setWindowModality(Qt::WindowModal);
+    form.exec();
+}
+
+void TTolvane::ChangeFont1Click() {
+    if (!FontDialog1->execute())
+        return;
+    const FontChoice& choice = FontDialog1->font();
+    ui->Time1->setFont(choice.font);
+    QPalette palette = ui->Time1->palette();
+    palette.setColor(QPalette::WindowText, choice.colour);
+    ui->Time1->setPalette(palette);
+    ui->Time1->adjustSize();
+}
+
+void TTolvane::ChangeBackgroundPicture1Click() {
+    QFileDialog& dialog = openDialog();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    dialog.selectFile(fileName);
+    ui->Image1->setPixmap(QPixmap::fromImage(loadPicture(fileName)));
+    ui->Time1->setAutoFillBackground(false);
+    ui->Date1->setAutoFillBackground(false);
+}
+
+void TTolvane::Minimize1Click() {
+    hide();
+}

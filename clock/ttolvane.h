@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "clockface.h"
+#include "clocktick.h"
+#include "qtformwindow.h"
+#include "qtpopupmenu.h"
+#include "secondtimer.h"
+#include "ttrayicon.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QDialog;
+class QFileDialog;
+class QMenu;
+class FontDialog;
+class NotificationArea;
+class QtWindowSystem;
+namespace Ui {
+class TTolvane;
+}
+
+// What the clock window needs from the rest of the program.
+struct ClockWindowServices {
+    AlarmState& state;
+    ProfileStore& store;
+    LocalClock& clock;
+    SoundOutput& sound;
+    QtWindowSystem& windows;
+    NotificationArea& notificationArea;
+};
+
+// The clock window: the time in large type with the date below it, optionally over a picture,
+// driven by a one-second timer; its menus set the alarm, the font and the picture.
+class TTolvane : public QMainWindow, private ClockFace {
+    Q_OBJECT
+public:
+    explicit TTolvane(const ClockWindowServices& services, QWidget* parent = nullptr);
+    ~TTolvane() override;
+
+    // Event handlers, bound to the window's events and to the menu items.
+    void FormCreate1() { tick.FormCreate1(); }
+    void FormActivate() { tick.FormActivate(); }
+    void FormPaint() { tick.FormPaint(); }
+    void FormDeactivate() { tick.FormDeactivate(); }
+    void Timer1Timer() { tick.Timer1Timer(); }
+    void TrayIcon1DblClick();
+    void Exit1Click();
+    void SetAlarm1Click();
+    void ChangeFont1Click();
+    void ChangeBackgroundPicture1Click();
+    void Minimize1Click();
+    void About1Click();
+
+    // The run step. Without a notification area there is no other way to reach the clock, so
+    // the window comes up at normal size.
+    void showAtStart();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setTimeText(std::string_view text) override;
+    void setDateText(std::string_view text) override;
+    void buildComponents();
+    void notificationAreaChanged(bool available);
+    QFileDialog& openDialog();
+    void showModal(QDialog& form);
+
+    std::unique_ptr<Ui::TTolvane> ui;
+    ClockTick tick;
+    SecondTimer* Timer1;
+    std::unique_ptr<QMenu> PopupMenu1;
+    std::unique_ptr<FontDialog> FontDialog1;
+    QFileDialog* OpenDialog1 = nullptr;
+    QtWindowSystem& windows;
+    NotificationArea& notificationArea;
+    QtFormWindow owner;
+    std::unique_ptr<QtPopupMenu> popup;
+    std::unique_ptr<TTrayIcon> TrayIcon1;
+};
