@@ -8,7 +8,7 @@
 #include "metafilepicture.h"
 #include "wmfrecords.h"
 
-#include <QPicture>
+#include <QImage>
 #include <cmath>
 
 namespace {
@@ -108,8 +108,9 @@ WmfPlayer::WmfPlayer(QByteArrayView bytes) : data(bytes) {
 }
 
 QRectF WmfPlayer::drawnArea(QSize target) const {
-    QPicture recording;
-    QPainter painter(&recording);
+    // The canvas measures what it draws, so the pass draws onto a single pixel.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
     return replay(painter, target, QTransform());
 }
 
