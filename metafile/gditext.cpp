@@ -15,6 +15,8 @@ constexpr quint32 Baseline = 0x18;
 
 // Glyphs larger than this (output pixels) are not drawn: nothing that large is meant.
 constexpr double MaxPixelSize = 4096;
+// Text placed further out than this (output pixels) cannot show.
+constexpr double CoordinateLimit = 1 << 22;
 // Windows draws a font of height 0 at its default size, about 12 pixels.
 constexpr double DefaultHeight = 12;
 
@@ -69,6 +71,9 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
 
     const QPointF reference = state.textAlign & UpdateCp ? state.position : run.reference;
     const QPointF origin = toOutput.map(reference);
+    if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) ||
+        std::abs(origin.x()) > CoordinateLimit || std::abs(origin.y()) > CoordinateLimit)
+        return;
     const QTransform local = QTransform().rotate(-state.font.escapement / 10) * linear *
                              QTransform::fromTranslate(origin.x(), origin.y());
 
@@ -89,7 +94,8 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         const QFontMetricsF natural(font);
         const double wanted = state.font.width * scale;
         if (natural.averageCharWidth() > 0)
-            font.setStretch(std::clamp(qRound(100 * wanted / natural.averageCharWidth()), 1, 4000));
+            font.setStretch(
+                qRound(std::clamp(100 * wanted / natural.averageCharWidth(), 1.0, 4000.0)));
     }
     const QFontMetricsF metrics(font);
 

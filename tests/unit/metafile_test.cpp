@@ -119,6 +119,57 @@ EmfBuilder& fillAll(EmfBuilder& emf) {
         .record(EmrRectangle, {0, 0, 101, 101});
 }
 
+// Builds a plain (not placeable) WMF whose window is 100 x 100 units.
+class WmfBuilder {
+public:
+    WmfBuilder() { record(0x020C, {100, 100}); } // SetWindowExt, y before x
+
+    WmfBuilder& record(quint16 function, std::initializer_list<quint16> parameters) {
+        appendLe32(records, quint32(3 + parameters.size()));
+        appendLe16(records, function);
+        for (quint16 p : parameters)
+            appendLe16(records, p);
+        return *this;
+    }
+
+    QByteArray bytes() const {
+        QByteArray header;
+        for (quint16 v : {1, 9, 0x300})
+            appendLe16(header, v);
+        appendLe32(header, quint32(18 + records.size() + 6) / 2);
+        appendLe16(header, 8); // objects
+        appendLe32(header, 0);
+        appendLe16(header, 0);
+        QByteArray eof;
+        appendLe32(eof, 3);
+        appendLe16(eof, 0);
+        return header + records + eof;
+    }
+
+private:
+    QByteArray records;
+};
+
+enum : quint16 {
+    WmfSaveDc = 0x001E,
+    WmfRestoreDc = 0x0127,
+    WmfSelectObject = 0x012D,
+    WmfSetBkColor = 0x0201,
+    WmfCreatePen = 0x02FA,
+    WmfCreateBrush = 0x02FC,
+    WmfIntersectClip = 0x0416,
+    WmfRectangle = 0x041B,
+};
+
+// A null pen in slot 0, the brush in slot 1, both selected, and the whole window filled.
+WmfBuilder& fillAllWith(WmfBuilder& wmf, quint16 style, quint16 hatch) {
+    return wmf.record(WmfCreatePen, {5, 0, 0, 0, 0})
+        .record(WmfSelectObject, {0})
+        .record(WmfCreateBrush, {style, 0, 0, hatch})
+        .record(WmfSelectObject, {1})
+        .record(WmfRectangle, {101, 101, 0, 0});
+}
+
 bool black(const QImage& image, int x, int y) {
     return qGray(image.pixel(x, y)) < 64;
 }
@@ -362,4 +413,100 @@ TEST(Metafile, RecordsItDoesNotKnowAreSkipped) {
     EmfBuilder emf;
     emf.record(0x7777, {1, 2, 3});
     EXPECT_TRUE(black(renderMetafile(fillAll(emf).bytes()), 50, 50));
+}
+
+TEST(Metafile, WmfRestoreDcBringsBackTheSavedClip) {
+    WmfBuilder wmf;
+    wmf.record(WmfSaveDc, {})
+        .record(WmfIntersectClip, {20, 20, 10, 10}) // bottom, right, top, left
+        .record(WmfRestoreDc, {quint16(-1)});
+    const QImage image = renderMetafile(fillAllWith(wmf, 0, 0).bytes());
+    EXPECT_EQ(image.size(), QSize(100, 100));
+    EXPECT_TRUE(black(image, 70, 70));
+}
+
+TEST(Metafile, WmfIntersectClipRectLimitsDrawing) {
+    WmfBuilder wmf;
+    wmf.record(WmfIntersectClip, {50, 50, 10, 10});
+    const QImage image = renderMetafile(fillAllWith(wmf, 0, 0).bytes());
+    EXPECT_TRUE(black(image, 30, 30));
+    EXPECT_FALSE(black(image, 70, 70));
+}
+
+// A hatch is drawn in the brush colour over the background colour (opaque mode by default).
+TEST(Metafile, HatchedBrushDrawsLinesOverTheBackgroundColour) {
+    WmfBuilder wmf;
+    wmf.record(WmfSetBkColor, {0x00FF, 0});                              // red
+    const QImage image = renderMetafile(fillAllWith(wmf, 2, 4).bytes()); // HS_CROSS, black
+    int blacks = 0;
+    int reds = 0;
+    for (int y = 40; y < 56; ++y)
+        for (int x = 40; x < 56; ++x) {
+            const QRgb p = image.pixel(x, y);
+            blacks += qRed(p) < 64 && qGreen(p) < 64;
+            reds += qRed(p) > 192 && qGreen(p) < 64;
+        }
+    EXPECT_GT(blacks, 16);
+    EXPECT_GT(reds, 128);
+    EXPECT_EQ(blacks + reds, 256);
+}
+
+// A bottom-up 2 x 2 DIB stretched over the picture keeps its top row on top and its colours.
+TEST(Metafile, StretchDibitsDrawsTheBitmapUpright) {
+    EmfBuilder emf;
+    emf.record(81, {0, 0, 99, 99, 0, 0, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 100, 100,
+                    // BITMAPINFOHEADER: 2 x 2, 1 plane, 24 bits, uncompressed
+                    40, 2, 2, 1 | 24 << 16, 0, 16, 0, 0, 0, 0,
+                    // bottom row red, green; top row blue, white (BGR, rows padded to 8)
+                    0x00FF0000, 0x000000FF, 0xFF0000FF, 0x0000FFFF});
+    const QImage image = renderMetafile(emf.bytes());
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(80, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20, 80), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(80, 80), qRgb(0, 255, 0));
+}
+
+// A DIB whose header promises more pixels than the record holds is broken, not drawn.
+TEST(Metafile, StretchDibitsWithShortBitsIsNotValid) {
+    EmfBuilder emf;
+    emf.record(81, {0,  0,   99, 99, 0,          0,   0,   0,  2, 2,   80,
+                    40, 120, 16, 0,  0x00CC0020, 100, 100, 40, 2, 200, 1 | 24 << 16,
+                    0,  16,  0,  0,  0,          0,   0,   0,  0, 0});
+    EXPECT_EQ(errorOf(emf.bytes()), "Metafile is not valid");
+}
+
+namespace {
+// Dark pixels inside the rectangle.
+int darkPixels(const QImage& image, const QRect& rect) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 128;
+    return count;
+}
+
+// "WW" 40 pixels high at (50, 50) with the given text alignment.
+QImage alignedText(quint32 align) {
+    EmfBuilder emf;
+    emf.record(
+           82,
+           {1, quint32(-40), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+        .record(EmrSelectObject, {1})
+        .record(22, {align})
+        .record(84, {0, 0, 0, 0, 1, 0, 0, 50, 50, 2, 76, 0, 0, 0, 0, 0, 0, 0x00570057});
+    return renderMetafile(emf.bytes());
+}
+} // namespace
+
+// The reference point is the text's corner that the alignment names.
+TEST(Metafile, TextAlignmentPlacesTextAroundTheReferencePoint) {
+    const QImage leftTop = alignedText(0);
+    EXPECT_GT(darkPixels(leftTop, QRect(52, 52, 40, 36)), 50);
+    EXPECT_EQ(darkPixels(leftTop, QRect(0, 0, 48, 100)), 0);
+    EXPECT_EQ(darkPixels(leftTop, QRect(0, 0, 100, 48)), 0);
+
+    const QImage rightBottom = alignedText(2 | 8); // TA_RIGHT | TA_BOTTOM
+    EXPECT_GT(darkPixels(rightBottom, QRect(10, 10, 38, 38)), 50);
+    EXPECT_EQ(darkPixels(rightBottom, QRect(53, 0, 47, 100)), 0);
+    EXPECT_EQ(darkPixels(rightBottom, QRect(0, 53, 100, 47)), 0);
 }
