@@ -146,7 +146,55 @@ QImage decodePixels(const Header& h, QByteArrayView bits) {
     return image;
 }
 
+// Run-length encoded 8 or 4 bits per pixel. Pixels the runs skip keep palette index 0; runs
+// past the right edge or the last row are dropped.
+QImage decodeRle(const Header& h, QByteArrayView bits) {
+    const int w = static_cast<int>(h.width);
+    const int height = static_cast<int>(h.height);
+    const bool nibbles = h.compression == Rle4;
+    QImage image(w, height, QImage::Format_Indexed8);
+    if (image.isNull())
+        throw invalidMetafile();
+    image.setColorTable(h.palette);
+    image.fill(0);
+    ByteReader r(bits);
+    int x = 0;
+    int y = 0;
+    const auto put = [&](int index) {
+        if (x < w && y < height)
+            image.scanLine(h.topDown ? y : height - 1 - y)[x] = uchar(index);
+        x = std::min(x + 1, w);
+    };
+    while (y < height && r.remaining() >= 2) {
+        const quint8 count = r.u8();
+        const quint8 value = r.u8();
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                put(nibbles ? (i % 2 ? value & 0xF : value >> 4) : value);
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            x = std::min(x + r.u8(), w);
+            y += r.u8();
+        } else {
+            const int bytes = nibbles ? (value + 1) / 2 : value;
+            const QByteArrayView run = r.bytes(bytes);
+            for (int i = 0; i < value; ++i) {
+                const auto byte = static_cast<quint8>(run[nibbles ? i / 2 : i]);
+                put(nibbles ? (i % 2 ? byte & 0xF : byte >> 4) : byte);
+            }
+            r.skip(std::min<qsizetype>(bytes % 2, r.remaining()));
+        }
+    }
+    return image;
+}
+
 Dib decode(const Header& h, QByteArrayView bits) {
+    if ((h.compression == Rle8 && h.bitCount == 8) || (h.compression == Rle4 && h.bitCount == 4))
+        return {decodeRle(h, bits), !h.topDown};
     if (h.compression != Rgb && !(h.compression == BitFields && h.bitCount >= 16))
         return {QImage(), !h.topDown};
     return {decodePixels(h, bits), !h.topDown};

@@ -466,6 +466,22 @@ TEST(Metafile, StretchDibitsDrawsTheBitmapUpright) {
     EXPECT_EQ(image.pixel(80, 80), qRgb(0, 255, 0));
 }
 
+// The same picture run-length encoded, 8 bits per pixel with a four-colour palette.
+TEST(Metafile, StretchDibitsDecodesRle8) {
+    EmfBuilder emf;
+    emf.record(81, {0, 0, 99, 99, 0, 0, 0, 0, 2, 2, 80, 56, 136, 12, 0, 0x00CC0020, 100, 100, 40, 2,
+                    2, 1 | 8 << 16, 1, 12, 0, 0, 4, 0,
+                    // palette: red, green, blue, white
+                    0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF,
+                    // bottom row: one 0, one 1, end of line; top row: one 2, one 3, end
+                    0x01010001, 0x02010000, 0x01000301});
+    const QImage image = renderMetafile(emf.bytes());
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(80, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20, 80), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(80, 80), qRgb(0, 255, 0));
+}
+
 // A DIB whose header promises more pixels than the record holds is broken, not drawn.
 TEST(Metafile, StretchDibitsWithShortBitsIsNotValid) {
     EmfBuilder emf;
