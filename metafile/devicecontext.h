@@ -41,6 +41,7 @@ public:
         quint32 textAlign = 0;
         Qt::FillRule fillRule = Qt::OddEvenFill;
         bool arcClockwise = false;
+        bool smoothStretch = false;       // HALFTONE stretching; the others pick pixels
         QPointF position;                 // logical
         std::optional<QPainterPath> clip; // output pixels; none means unclipped
     };

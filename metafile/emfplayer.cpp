@@ -9,6 +9,8 @@
 #include <cmath>
 
 namespace {
+// Far more records than any real picture has; a file with more is taken as broken.
+constexpr qsizetype MaxRecords = 1 << 22;
 constexpr quint32 HeaderType = 1;
 constexpr quint32 EofType = 14;
 constexpr quint32 Signature = 0x464D4520;
@@ -30,7 +32,9 @@ Box readBox(ByteReader& r) {
 // or never ends.
 template <typename Visit> void walkRecords(QByteArrayView data, Visit&& visit) {
     ByteReader r(data);
-    while (true) {
+    for (qsizetype count = 0;; ++count) {
+        if (count > MaxRecords)
+            throw invalidMetafile();
         const qsizetype start = r.position();
         const quint32 type = r.u32();
         const quint32 size = r.u32();

@@ -26,6 +26,7 @@ enum Type : quint32 {
     SetMapMode = 17,
     SetBkMode = 18,
     SetPolyFillMode = 19,
+    SetStretchBltMode = 21,
     SetTextAlign = 22,
     SetTextColor = 24,
     SetBkColor = 25,
@@ -87,11 +88,14 @@ enum Type : quint32 {
 };
 
 constexpr quint32 StockObject = 0x80000000;
+// No drawing needs more points in one record; more is taken as a broken file.
+constexpr quint32 MaxPoints = 1 << 20;
 // A region of more rectangles than this is taken as its bounding box (see the clip limit).
 constexpr quint32 MaxRegionRects = 4000;
 constexpr quint32 GlyphIndex = 0x10;
 constexpr quint32 PdyPairs = 0x2000;
 constexpr quint32 DibPalColors = 1;
+constexpr quint32 HalftoneStretch = 4;
 
 QColor colorRef(ByteReader& r) {
     const quint8 red = r.u8();
@@ -120,7 +124,7 @@ QRectF rectL(ByteReader& r) {
 }
 
 QPolygonF points(ByteReader& r, quint32 count, bool small) {
-    if (count > r.remaining() / (small ? 4 : 8))
+    if (count > MaxPoints || count > r.remaining() / (small ? 4 : 8))
         throw invalidMetafile();
     QPolygonF polygon;
     polygon.reserve(count);
@@ -314,6 +318,9 @@ bool EmfRecords::mapping(quint32 type, ByteReader& r) {
         return true;
     case SetTextAlign:
         s.textAlign = r.u32();
+        return true;
+    case SetStretchBltMode:
+        s.smoothStretch = r.u32() == HalftoneStretch;
         return true;
     case SetTextColor:
         s.textColor = colorRef(r);

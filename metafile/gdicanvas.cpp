@@ -549,7 +549,7 @@ void GdiCanvas::drawImage(const QImage& image, const QRectF& source, const QRect
         return;
     applyClip();
     painter.setTransform(toOutput);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, dc.state().smoothStretch);
     const auto mode = sourceMode(rop);
     painter.setCompositionMode(mode.value_or(QPainter::CompositionMode_SourceOver));
     painter.drawImage(part, image, part);

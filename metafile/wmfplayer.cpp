@@ -12,6 +12,8 @@
 #include <cmath>
 
 namespace {
+// Far more records than any real picture has; a file with more is taken as broken.
+constexpr qsizetype MaxRecords = 1 << 22;
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableHeaderSize = 22;
 constexpr qsizetype HeaderSize = 18;
@@ -27,7 +29,9 @@ struct Record {
 template <typename Visit> void walkRecords(QByteArrayView data, qsizetype first, Visit&& visit) {
     ByteReader r(data);
     r.seek(first);
-    while (true) {
+    for (qsizetype count = 0;; ++count) {
+        if (count > MaxRecords)
+            throw invalidMetafile();
         const qsizetype start = r.position();
         const quint32 words = r.u32();
         const quint16 function = r.u16();

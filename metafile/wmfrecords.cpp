@@ -13,6 +13,7 @@ enum Function : quint16 {
     CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
     SetPolyFillMode = 0x0106,
+    SetStretchBltMode = 0x0107,
     RestoreDc = 0x0127,
     SelectClipRegion = 0x012C,
     SelectObject = 0x012D,
@@ -53,6 +54,8 @@ enum Function : quint16 {
     SetDibToDev = 0x0D33,
     StretchDib = 0x0F43,
 };
+
+constexpr quint16 HalftoneStretch = 4;
 
 QColor colorRef(ByteReader& r) {
     const quint8 red = r.u8();
@@ -155,6 +158,9 @@ void WmfRecords::play(quint16 function, QByteArrayView parameters) {
         break;
     case SetTextAlign:
         s.textAlign = r.u16();
+        break;
+    case SetStretchBltMode:
+        s.smoothStretch = r.u16() == HalftoneStretch;
         break;
     case SetBkColor:
         s.backgroundColor = colorRef(r);
