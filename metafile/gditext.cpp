@@ -15,6 +15,9 @@ constexpr quint32 Baseline = 0x18;
 
 // Glyphs larger than this (output pixels) are not drawn: nothing that large is meant.
 constexpr double MaxPixelSize = 4096;
+// The most one axis of the glyphs may be stretched against the other (the square root of it,
+// since the mapping is scaled to keep the area).
+constexpr double MaxSquash = 8;
 // Text placed further out than this (output pixels) cannot show.
 constexpr double CoordinateLimit = 1 << 22;
 // Windows draws a font of height 0 at its default size, about 12 pixels.
@@ -68,6 +71,14 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         return;
     linear = QTransform(linear.m11() / scale, linear.m12() / scale, linear.m21() / scale,
                         linear.m22() / scale, 0, 0);
+    // Glyphs squashed flat by a nearly degenerate mapping are unreadable, and FreeType fails on
+    // them; such text is left out.
+    const double squares = linear.m11() * linear.m11() + linear.m12() * linear.m12() +
+                           linear.m21() * linear.m21() + linear.m22() * linear.m22();
+    const double largestAxis =
+        std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4))) / 2);
+    if (!std::isfinite(largestAxis) || largestAxis > MaxSquash)
+        return;
 
     const QPointF reference = state.textAlign & UpdateCp ? state.position : run.reference;
     const QPointF origin = toOutput.map(reference);
@@ -87,7 +98,7 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         const QFontMetricsF probe(font);
         height *= 100 / std::max(1.0, probe.ascent() + probe.descent());
     }
-    if (!std::isfinite(height) || height < 0.5 || height > MaxPixelSize)
+    if (!std::isfinite(height) || height < 0.5 || height * largestAxis > MaxPixelSize)
         return;
     font.setPixelSize(std::max(1, qRound(height)));
     if (state.font.width > 0) {
@@ -95,7 +106,7 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         const double wanted = state.font.width * scale;
         if (natural.averageCharWidth() > 0)
             font.setStretch(
-                qRound(std::clamp(100 * wanted / natural.averageCharWidth(), 1.0, 4000.0)));
+                qRound(std::clamp(100 * wanted / natural.averageCharWidth(), 10.0, 1000.0)));
     }
     const QFontMetricsF metrics(font);
 

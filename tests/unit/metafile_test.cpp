@@ -526,3 +526,11 @@ TEST(Metafile, TextAlignmentPlacesTextAroundTheReferencePoint) {
     EXPECT_EQ(darkPixels(rightBottom, QRect(53, 0, 47, 100)), 0);
     EXPECT_EQ(darkPixels(rightBottom, QRect(0, 53, 100, 47)), 0);
 }
+
+// Inputs the fuzzer found crashing: each must now either draw or be refused.
+TEST(Metafile, FuzzFindingsDrawOrAreRefused) {
+    for (const char* name : {"fuzz-squashed-text.emf"}) {
+        const std::string outcome = errorOf(sample(name));
+        EXPECT_TRUE(outcome == "no error" || outcome == "Metafile is not valid") << name;
+    }
+}
