@@ -5,9 +5,9 @@
 #include <cmath>
 
 namespace {
-// Coordinates beyond this many output pixels cannot be meant; Qt's rasteriser works in fixed point
-// and is not given them.
-constexpr double CoordinateLimit = 1 << 22;
+// Geometry reaching beyond this many output pixels is not drawn: no real picture puts shapes
+// sixteen pictures away, and Qt's stroker and rasteriser take ever longer over such extents.
+constexpr double CoordinateLimit = 1 << 17;
 // A clip made of more elements than this is replaced by its bounding box, so that a file of many
 // clip records cannot make each boolean operation slower than the last.
 constexpr int ClipElementLimit = 20000;
@@ -106,7 +106,9 @@ QPen GdiCanvas::currentPen() const {
     const bool cosmetic = gdi.width <= 0;
     const double width =
         cosmetic ? 1.0 : std::max(1.0, gdi.width * transformScale(dc.logicalToOutput()));
-    QPen pen(gdi.color, std::min(width, CoordinateLimit));
+    // A pen wider than the picture's diagonal twice over covers it whatever the path.
+    const double widest = 2.0 * (picture.width() + picture.height());
+    QPen pen(gdi.color, std::min(width, widest));
     switch (gdi.style & GdiPen::EndCapMask) {
     case GdiPen::EndCapSquare:
         pen.setCapStyle(Qt::SquareCap);

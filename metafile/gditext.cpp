@@ -15,8 +15,8 @@ constexpr quint32 Baseline = 0x18;
 
 // Glyphs larger than this (output pixels) are not drawn: nothing that large is meant.
 constexpr double MaxPixelSize = 4096;
-// The most one axis of the glyphs may be stretched against the other (the square root of it,
-// since the mapping is scaled to keep the area).
+// The longest glyph axis of a mapping scaled to keep the area: 8 allows up to 64:1 between the
+// axes.
 constexpr double MaxSquash = 8;
 // Text placed further out than this (output pixels) cannot show.
 constexpr double CoordinateLimit = 1 << 22;

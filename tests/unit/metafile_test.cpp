@@ -527,9 +527,11 @@ TEST(Metafile, TextAlignmentPlacesTextAroundTheReferencePoint) {
     EXPECT_EQ(darkPixels(rightBottom, QRect(0, 53, 100, 47)), 0);
 }
 
-// Inputs the fuzzer found crashing: each must now either draw or be refused.
+// Inputs the fuzzer found crashing or taking minutes: each must now draw or be refused (the
+// test time shows it quickly).
 TEST(Metafile, FuzzFindingsDrawOrAreRefused) {
-    for (const char* name : {"fuzz-squashed-text.emf"}) {
+    for (const char* name : {"fuzz-squashed-text.emf", "fuzz-wide-bezier-1.emf",
+                             "fuzz-wide-bezier-2.emf", "fuzz-wide-bezier-3.emf"}) {
         const std::string outcome = errorOf(sample(name));
         EXPECT_TRUE(outcome == "no error" || outcome == "Metafile is not valid") << name;
     }
