@@ -550,11 +550,20 @@ void GdiCanvas::drawImage(const QImage& image, const QRectF& source, const QRect
     if (!withinLimits(toOutput.mapRect(part)))
         return;
     applyClip();
-    painter.setTransform(toOutput);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, dc.state().smoothStretch);
     const auto mode = sourceMode(rop);
     painter.setCompositionMode(mode.value_or(QPainter::CompositionMode_SourceOver));
-    painter.drawImage(part, image, part);
+    if (toOutput.type() <= QTransform::TxScale) {
+        // Qt 6.4 reads outside the image when it draws one through a mirroring scale, so a
+        // flip is done on the image and the painter only ever scales up or down.
+        const QImage source =
+            image.copy(part.toAlignedRect()).mirrored(toOutput.m11() < 0, toOutput.m22() < 0);
+        painter.resetTransform();
+        painter.drawImage(toOutput.mapRect(part), source);
+    } else {
+        painter.setTransform(toOutput);
+        painter.drawImage(part, image, part);
+    }
     markPainted(toOutput.mapRect(part));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.resetTransform();
