@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "gdibrush.h"
+#include "gdifont.h"
+#include "gdipen.h"
+
+#include <QPainterPath>
+#include <QTransform>
+#include <optional>
+#include <vector>
+
+// The graphics state both formats drive: mapping, transforms, selected objects, colours, modes,
+// the current position, the clip and the path under construction. Coordinates pass through three
+// steps: logical -> (world transform) -> page -> (window/viewport mapping) -> device -> (fit into
+// the picture) -> output pixels.
+class DeviceContext {
+public:
+    enum MapMode {
+        Text = 1,
+        LoMetric,
+        HiMetric,
+        LoEnglish,
+        HiEnglish,
+        Twips,
+        Isotropic,
+        Anisotropic
+    };
+
+    struct State {
+        int mapMode = Text;
+        QPointF windowOrg, viewportOrg;
+        QSizeF windowExt{1, 1}, viewportExt{1, 1};
+        QTransform world;
+        GdiPen pen;
+        GdiBrush brush;
+        GdiFont font;
+        QColor textColor = Qt::black;
+        QColor backgroundColor = Qt::white;
+        bool opaqueBackground = true;
+        quint32 textAlign = 0;
+        Qt::FillRule fillRule = Qt::OddEvenFill;
+        bool arcClockwise = false;
+        bool smoothStretch = false;       // HALFTONE stretching; the others pick pixels
+        QPointF position;                 // logical
+        std::optional<QPainterPath> clip; // output pixels; none means unclipped
+    };
+
+    // deviceToOutput fits the device units into the picture; devicePixelsPerMm gives the fixed
+    // mapping modes their scale.
+    DeviceContext(const QTransform& deviceToOutput, QSizeF devicePixelsPerMm);
+
+    State& state() { return current; }
+    const State& state() const { return current; }
+
+    // A zero extent would divide by zero; it is ignored.
+    void setWindowExt(QSizeF ext);
+    void setViewportExt(QSizeF ext);
+
+    QTransform logicalToOutput() const;
+    QTransform deviceToOutput() const { return output; }
+
+    // Keeps the state; the stack is capped, deeper saves are ignored.
+    void save();
+    // Negative: that many levels back; positive: the absolute level. Out of range is ignored.
+    void restore(int level);
+    // Changes only when the clip itself changed, so the painter is not re-clipped needlessly.
+    quint64 clipGeneration() const { return generation; }
+    void setClip(std::optional<QPainterPath> clip);
+
+    // The path bracket: while open, drawing goes into the path instead of onto the picture.
+    bool pathOpen() const { return pathInProgress.has_value(); }
+    void beginPath() { pathInProgress = QPainterPath(); }
+    QPainterPath& openPath() { return *pathInProgress; }
+    void endPath();
+    void abortPath();
+    // The finished path (output pixels), taken by fill, stroke and clip.
+    QPainterPath takePath();
+
+private:
+    static constexpr size_t MaxSavedStates = 1024;
+
+    QTransform pageTransform() const;
+
+    QTransform output;
+    QSizeF pixelsPerMm;
+    State current;
+    std::vector<State> saved;
+    std::optional<QPainterPath> pathInProgress;
+    QPainterPath finishedPath;
+    quint64 generation = 0;
+};

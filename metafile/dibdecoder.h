@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+
+// A device-independent bitmap decoded into an image whose first row is the top one.
+struct Dib {
+    QImage image;
+    // Source rectangles of StretchDIBits count rows from the bottom of a bottom-up bitmap.
+    bool bottomUp = true;
+};
+
+// Decodes a BITMAPINFO (info) and its pixels (bits): 1, 4, 8, 16, 24 and 32 bits per pixel,
+// with a palette or bit-field masks, uncompressed or run-length encoded (8 and 4 bits). Throws
+// "Metafile is not valid" when the header is broken or the bits are too short; gives a null image
+// for compressions it does not decode.
+Dib decodeDib(QByteArrayView info, QByteArrayView bits);
+// The same for a packed DIB, the header followed at once by the pixels, as WMF records hold it.
+Dib decodePackedDib(QByteArrayView packed);

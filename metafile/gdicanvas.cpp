@@ -1,0 +1,570 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gdicanvas.h"
+
+#include <QtMath>
+#include <cmath>
+
+namespace {
+// Geometry reaching beyond this many output pixels is not drawn: no real picture puts shapes
+// sixteen pictures away, and Qt's stroker and rasteriser take ever longer over such extents.
+constexpr double CoordinateLimit = 1 << 17;
+// A clip made of more elements than this is replaced by its bounding box, so that a file of many
+// clip records cannot make each boolean operation slower than the last.
+constexpr int ClipElementLimit = 20000;
+
+constexpr quint32 PatCopy = 0x00F00021;
+constexpr quint32 PatInvert = 0x005A0049;
+constexpr quint32 DstInvert = 0x00550009;
+constexpr quint32 Blackness = 0x00000042;
+constexpr quint32 Whiteness = 0x00FF0062;
+
+bool withinLimits(const QRectF& r) {
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
+           std::isfinite(r.bottom()) && std::abs(r.left()) < CoordinateLimit &&
+           std::abs(r.right()) < CoordinateLimit && std::abs(r.top()) < CoordinateLimit &&
+           std::abs(r.bottom()) < CoordinateLimit;
+}
+
+double transformScale(const QTransform& t) {
+    return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+}
+
+// Whether a ternary raster operation reads the source bitmap.
+bool usesSource(quint32 rop) {
+    const quint32 code = rop >> 16 & 0xFF;
+    return ((code >> 2) ^ code) & 0x33;
+}
+
+std::optional<QPainter::CompositionMode> sourceMode(quint32 rop) {
+    switch (rop) {
+    case 0x00CC0020: // SRCCOPY
+        return QPainter::CompositionMode_SourceOver;
+    case 0x008800C6: // SRCAND
+        return QPainter::RasterOp_SourceAndDestination;
+    case 0x00EE0086: // SRCPAINT
+        return QPainter::RasterOp_SourceOrDestination;
+    case 0x00660046: // SRCINVERT
+        return QPainter::RasterOp_SourceXorDestination;
+    case 0x00330008: // NOTSRCCOPY
+        return QPainter::RasterOp_NotSource;
+    case 0x00440328: // SRCERASE
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case 0x001100A6: // NOTSRCERASE
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case 0x00BB0226: // MERGEPAINT
+        return QPainter::RasterOp_NotSourceOrDestination;
+    default:
+        return std::nullopt;
+    }
+}
+
+Qt::BrushStyle hatchStyle(int hatch) {
+    switch (hatch) {
+    case GdiBrush::Vertical:
+        return Qt::VerPattern;
+    case GdiBrush::ForwardDiagonal:
+        return Qt::FDiagPattern;
+    case GdiBrush::BackwardDiagonal:
+        return Qt::BDiagPattern;
+    case GdiBrush::Cross:
+        return Qt::CrossPattern;
+    case GdiBrush::DiagonalCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::HorPattern;
+    }
+}
+
+QPainterPath limitComplexity(QPainterPath path) {
+    if (path.elementCount() <= ClipElementLimit)
+        return path;
+    QPainterPath box;
+    box.addRect(path.boundingRect());
+    return box;
+}
+} // namespace
+
+GdiCanvas::GdiCanvas(QPainter& painter, DeviceContext& dc, QSize picture)
+    : painter(painter), dc(dc), picture(picture) {}
+
+void GdiCanvas::applyClip() {
+    if (appliedClip == dc.clipGeneration())
+        return;
+    appliedClip = dc.clipGeneration();
+    painter.resetTransform();
+    if (dc.state().clip)
+        painter.setClipPath(*dc.state().clip);
+    else
+        painter.setClipping(false);
+}
+
+QPen GdiCanvas::currentPen() const {
+    const GdiPen& gdi = dc.state().pen;
+    const quint32 style = gdi.style & GdiPen::StyleMask;
+    if (style == GdiPen::Null)
+        return Qt::NoPen;
+    const bool cosmetic = gdi.width <= 0;
+    const double width =
+        cosmetic ? 1.0 : std::max(1.0, gdi.width * transformScale(dc.logicalToOutput()));
+    // A pen wider than the picture's diagonal twice over covers it whatever the path.
+    const double widest = 2.0 * (picture.width() + picture.height());
+    QPen pen(gdi.color, std::min(width, widest));
+    switch (gdi.style & GdiPen::EndCapMask) {
+    case GdiPen::EndCapSquare:
+        pen.setCapStyle(Qt::SquareCap);
+        break;
+    case GdiPen::EndCapFlat:
+        pen.setCapStyle(Qt::FlatCap);
+        break;
+    default:
+        pen.setCapStyle(cosmetic ? Qt::FlatCap : Qt::RoundCap);
+        break;
+    }
+    switch (gdi.style & GdiPen::JoinMask) {
+    case GdiPen::JoinBevel:
+        pen.setJoinStyle(Qt::BevelJoin);
+        break;
+    case GdiPen::JoinMiter:
+        pen.setJoinStyle(Qt::MiterJoin);
+        break;
+    default:
+        pen.setJoinStyle(cosmetic ? Qt::MiterJoin : Qt::RoundJoin);
+        break;
+    }
+    // Plain pens wider than a pixel are always solid; geometric ones keep their style.
+    if (width > 1.5 && !(gdi.style & GdiPen::Geometric))
+        return pen;
+    switch (style) {
+    case GdiPen::Dash:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case GdiPen::Dot:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case GdiPen::DashDot:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    case GdiPen::DashDotDot:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+    case GdiPen::UserStyle: {
+        // Qt counts dashes in pen widths and wants pairs of positive lengths.
+        const double logicalWidth = gdi.width > 0 ? gdi.width : 1;
+        QList<qreal> pattern;
+        for (qreal dash : gdi.dashes)
+            pattern.append(std::max<qreal>(dash / logicalWidth, 0.1));
+        if (pattern.size() % 2 == 1)
+            pattern.append(pattern);
+        if (!pattern.isEmpty())
+            pen.setDashPattern(pattern);
+        break;
+    }
+    default:
+        break;
+    }
+    return pen;
+}
+
+QBrush GdiCanvas::currentBrush() const {
+    const GdiBrush& gdi = dc.state().brush;
+    switch (gdi.style) {
+    case GdiBrush::Null:
+        return Qt::NoBrush;
+    case GdiBrush::Hatched:
+        return QBrush(gdi.color, hatchStyle(gdi.hatch));
+    case GdiBrush::Pattern: {
+        if (gdi.pattern.isNull())
+            return Qt::NoBrush;
+        if (!gdi.monochrome)
+            return QBrush(gdi.pattern);
+        QImage recoloured = gdi.pattern.convertToFormat(QImage::Format_Mono);
+        recoloured.setColorTable({dc.state().textColor.rgb(), dc.state().backgroundColor.rgb()});
+        return QBrush(recoloured);
+    }
+    default:
+        return QBrush(gdi.color);
+    }
+}
+
+void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
+    if (dc.pathOpen()) {
+        dc.openPath().addPath(path);
+        return;
+    }
+    if (!withinLimits(path.boundingRect()))
+        return;
+    applyClip();
+    painter.resetTransform();
+    if (fill) {
+        const QBrush brush = currentBrush();
+        if (dc.state().brush.style == GdiBrush::Hatched && dc.state().opaqueBackground)
+            painter.fillPath(path, dc.state().backgroundColor);
+        if (brush.style() != Qt::NoBrush) {
+            painter.fillPath(path, brush);
+            markPainted(path.boundingRect());
+        }
+    }
+    if (stroke) {
+        const QPen pen = currentPen();
+        if (pen.style() != Qt::NoPen) {
+            // GDI puts a pen's centre on the middle of the device pixel a coordinate names.
+            const QTransform& device = dc.deviceToOutput();
+            const QPointF centre = device.map(QPointF(0.5, 0.5)) - device.map(QPointF(0, 0));
+            painter.strokePath(path.translated(centre), pen);
+            const double half = pen.widthF() / 2;
+            markPainted(path.boundingRect().adjusted(-half, -half, half, half));
+        }
+    }
+}
+
+void GdiCanvas::paint(const QPainterPath& logical, bool fill, bool stroke) {
+    QPainterPath path = dc.logicalToOutput().map(logical);
+    path.setFillRule(dc.state().fillRule);
+    paintOutput(path, fill, stroke);
+}
+
+void GdiCanvas::polyline(const QPolygonF& points) {
+    if (points.size() < 2)
+        return;
+    QPainterPath path;
+    path.addPolygon(points);
+    paint(path, false, true);
+}
+
+void GdiCanvas::polygon(const QPolygonF& points) {
+    polyPolygon({points});
+}
+
+void GdiCanvas::polyPolygon(const QList<QPolygonF>& polygons) {
+    QPainterPath path;
+    for (const QPolygonF& points : polygons) {
+        if (points.size() < 2)
+            continue;
+        path.addPolygon(points);
+        path.closeSubpath();
+    }
+    paint(path, true, true);
+}
+
+void GdiCanvas::polyBezier(const QPolygonF& points) {
+    if (points.size() < 4)
+        return;
+    QPainterPath path(points[0]);
+    for (qsizetype i = 1; i + 2 < points.size(); i += 3)
+        path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    paint(path, false, true);
+}
+
+void GdiCanvas::rectangle(const QRectF& box) {
+    QPainterPath path;
+    path.addRect(box.normalized());
+    paint(path, true, true);
+}
+
+void GdiCanvas::roundRect(const QRectF& box, QSizeF corner) {
+    QPainterPath path;
+    path.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2,
+                        std::abs(corner.height()) / 2);
+    paint(path, true, true);
+}
+
+void GdiCanvas::ellipse(const QRectF& box) {
+    QPainterPath path;
+    path.addEllipse(box.normalized());
+    paint(path, true, true);
+}
+
+QPainterPath GdiCanvas::arcPath(const QRectF& rawBox, QPointF start, QPointF end,
+                                bool clockwise) const {
+    const QRectF box = rawBox.normalized();
+    QPainterPath path;
+    const double a = box.width() / 2;
+    const double b = box.height() / 2;
+    if (a <= 0 || b <= 0)
+        return path;
+    const QPointF c = box.center();
+    // Qt's arc angles are parametric, counter-clockwise from three o'clock with y down.
+    const auto angle = [&](QPointF p) {
+        return qRadiansToDegrees(std::atan2(-(p.y() - c.y()) / b, (p.x() - c.x()) / a));
+    };
+    const double from = angle(start);
+    double sweep = angle(end) - from;
+    if (clockwise) {
+        while (sweep >= 0)
+            sweep -= 360;
+    } else {
+        while (sweep <= 0)
+            sweep += 360;
+    }
+    path.arcMoveTo(box, from);
+    path.arcTo(box, from, sweep);
+    return path;
+}
+
+void GdiCanvas::arc(const QRectF& box, QPointF start, QPointF end, ArcKind kind) {
+    QPainterPath path = arcPath(box, start, end, dc.state().arcClockwise);
+    if (path.isEmpty())
+        return;
+    if (kind == Pie) {
+        QPainterPath pie(box.normalized().center());
+        pie.connectPath(path);
+        path = pie;
+    }
+    if (kind != OpenArc)
+        path.closeSubpath();
+    paint(path, kind != OpenArc, true);
+}
+
+void GdiCanvas::angleArc(QPointF center, double radius, double startDegrees, double sweepDegrees) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees) || radius <= 0)
+        return;
+    // More than one turn draws nothing new.
+    sweepDegrees = std::clamp(sweepDegrees, -360.0, 360.0);
+    startDegrees = std::fmod(startDegrees, 360.0);
+    const QRectF box(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath path(dc.state().position);
+    path.arcTo(box, startDegrees, sweepDegrees);
+    const QPointF end = path.currentPosition();
+    extendOpenPath(path);
+    dc.state().position = end;
+}
+
+void GdiCanvas::setPixel(QPointF point, const QColor& color) {
+    const QPointF p = dc.logicalToOutput().map(point);
+    if (!withinLimits(QRectF(p, QSizeF(1, 1))) || dc.pathOpen())
+        return;
+    applyClip();
+    painter.resetTransform();
+    const QRectF pixel(std::floor(p.x()), std::floor(p.y()), 1, 1);
+    painter.fillRect(pixel, color);
+    markPainted(pixel);
+}
+
+void GdiCanvas::moveTo(QPointF point) {
+    dc.state().position = point;
+}
+
+void GdiCanvas::extendOpenPath(const QPainterPath& logical) {
+    const QPainterPath mapped = dc.logicalToOutput().map(logical);
+    if (!dc.pathOpen()) {
+        paintOutput(mapped, false, true);
+        return;
+    }
+    QPainterPath& open = dc.openPath();
+    if (open.elementCount() == 0 || open.currentPosition() != mapped.pointAtPercent(0))
+        open.moveTo(mapped.elementAt(0));
+    open.connectPath(mapped);
+}
+
+void GdiCanvas::lineTo(QPointF point) {
+    QPainterPath path(dc.state().position);
+    path.lineTo(point);
+    extendOpenPath(path);
+    dc.state().position = point;
+}
+
+void GdiCanvas::polylineTo(const QPolygonF& points) {
+    if (points.isEmpty())
+        return;
+    QPainterPath path(dc.state().position);
+    for (QPointF p : points)
+        path.lineTo(p);
+    extendOpenPath(path);
+    dc.state().position = points.last();
+}
+
+void GdiCanvas::polyBezierTo(const QPolygonF& points) {
+    if (points.size() < 3)
+        return;
+    QPainterPath path(dc.state().position);
+    qsizetype i = 0;
+    for (; i + 2 < points.size(); i += 3)
+        path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    extendOpenPath(path);
+    dc.state().position = points[i - 1];
+}
+
+void GdiCanvas::arcTo(const QRectF& box, QPointF start, QPointF end) {
+    const QPainterPath arc = arcPath(box, start, end, dc.state().arcClockwise);
+    if (arc.isEmpty())
+        return;
+    QPainterPath path(dc.state().position);
+    path.connectPath(arc);
+    extendOpenPath(path);
+    dc.state().position = arc.currentPosition();
+}
+
+void GdiCanvas::polyDraw(const QPolygonF& points, QByteArrayView types) {
+    constexpr char CloseFlag = 0x1;
+    constexpr char LineTo = 0x2;
+    constexpr char BezierTo = 0x4;
+    constexpr char MoveTo = 0x6;
+    QPainterPath path(dc.state().position);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char kind = types[i] & MoveTo;
+        if (kind == MoveTo) {
+            path.moveTo(points[i]);
+        } else if (kind == LineTo) {
+            path.lineTo(points[i]);
+        } else if (kind == BezierTo && i + 2 < points.size()) {
+            path.cubicTo(points[i], points[i + 1], points[i + 2]);
+            i += 2;
+        }
+        if (types[i] & CloseFlag)
+            path.closeSubpath();
+    }
+    if (!points.isEmpty())
+        dc.state().position = points.last();
+    if (dc.pathOpen())
+        dc.openPath().addPath(dc.logicalToOutput().map(path));
+    else
+        paint(path, false, true);
+}
+
+void GdiCanvas::closeFigure() {
+    if (dc.pathOpen())
+        dc.openPath().closeSubpath();
+}
+
+void GdiCanvas::fillPath() {
+    paintOutput(dc.takePath(), true, false);
+}
+
+void GdiCanvas::strokePath() {
+    paintOutput(dc.takePath(), false, true);
+}
+
+void GdiCanvas::strokeAndFillPath() {
+    paintOutput(dc.takePath(), true, true);
+}
+
+void GdiCanvas::selectClipPath(int mode) {
+    combineClip(dc.takePath(), mode);
+}
+
+QPainterPath GdiCanvas::pictureArea() const {
+    QPainterPath area;
+    area.addRect(QRectF(-1, -1, picture.width() + 2, picture.height() + 2));
+    return area;
+}
+
+void GdiCanvas::intersectClipRect(const QRectF& rect) {
+    QPainterPath area;
+    area.addRect(rect.normalized());
+    combineClip(dc.logicalToOutput().map(area), And);
+}
+
+void GdiCanvas::excludeClipRect(const QRectF& rect) {
+    QPainterPath area;
+    area.addRect(rect.normalized());
+    combineClip(dc.logicalToOutput().map(area), Diff);
+}
+
+void GdiCanvas::offsetClip(QPointF logicalOffset) {
+    if (!dc.state().clip)
+        return;
+    const QTransform t = dc.logicalToOutput();
+    const QPointF offset = t.map(logicalOffset) - t.map(QPointF(0, 0));
+    if (!withinLimits(QRectF(offset, QSizeF(0, 0))))
+        return;
+    QPainterPath moved = *dc.state().clip;
+    moved.translate(offset);
+    dc.setClip(moved);
+}
+
+void GdiCanvas::combineClip(const QPainterPath& area, int mode) {
+    if (!withinLimits(area.boundingRect()))
+        return;
+    const QPainterPath base = dc.state().clip ? *dc.state().clip : pictureArea();
+    QPainterPath result;
+    switch (mode) {
+    case And:
+        result = base.intersected(area);
+        break;
+    case Or:
+        result = base.united(area);
+        break;
+    case Xor:
+        result = base.subtracted(area).united(area.subtracted(base));
+        break;
+    case Diff:
+        result = base.subtracted(area);
+        break;
+    case Copy:
+        result = area;
+        break;
+    default:
+        return;
+    }
+    dc.setClip(limitComplexity(result));
+}
+
+void GdiCanvas::patternBlt(const QRectF& rect, quint32 rop) {
+    QPainterPath area;
+    area.addRect(rect.normalized());
+    area = dc.logicalToOutput().map(area);
+    if (dc.pathOpen() || !withinLimits(area.boundingRect()))
+        return;
+    applyClip();
+    painter.resetTransform();
+    markPainted(area.boundingRect());
+    switch (rop) {
+    case PatCopy:
+        painter.fillPath(area, currentBrush());
+        break;
+    case Blackness:
+        painter.fillPath(area, Qt::black);
+        break;
+    case Whiteness:
+        painter.fillPath(area, Qt::white);
+        break;
+    case DstInvert:
+    case PatInvert:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setCompositionMode(rop == DstInvert ? QPainter::RasterOp_NotDestination
+                                                    : QPainter::RasterOp_SourceXorDestination);
+        painter.fillPath(area, rop == DstInvert ? QBrush(Qt::black) : currentBrush());
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        break;
+    default:
+        break; // other operations without a source are left undrawn
+    }
+}
+
+void GdiCanvas::drawImage(const QImage& image, const QRectF& source, const QRectF& destination,
+                          quint32 rop) {
+    if (!usesSource(rop)) {
+        patternBlt(destination, rop);
+        return;
+    }
+    const QRectF part = source.intersected(QRectF(image.rect()));
+    if (image.isNull() || part.isEmpty() || source.width() <= 0 || source.height() <= 0 ||
+        destination.width() == 0 || destination.height() == 0 || dc.pathOpen())
+        return;
+    const double sx = destination.width() / source.width();
+    const double sy = destination.height() / source.height();
+    const QTransform placement(sx, 0, 0, sy, destination.x() - source.x() * sx,
+                               destination.y() - source.y() * sy);
+    const QTransform toOutput = placement * dc.logicalToOutput();
+    if (!withinLimits(toOutput.mapRect(part)))
+        return;
+    applyClip();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, dc.state().smoothStretch);
+    const auto mode = sourceMode(rop);
+    painter.setCompositionMode(mode.value_or(QPainter::CompositionMode_SourceOver));
+    if (toOutput.type() <= QTransform::TxScale) {
+        // Qt 6.4 reads outside the image when it draws one through a mirroring scale, so a
+        // flip is done on the image and the painter only ever scales up or down.
+        const QImage source =
+            image.copy(part.toAlignedRect()).mirrored(toOutput.m11() < 0, toOutput.m22() < 0);
+        painter.resetTransform();
+        painter.drawImage(toOutput.mapRect(part), source);
+    } else {
+        painter.setTransform(toOutput);
+        painter.drawImage(part, image, part);
+    }
+    markPainted(toOutput.mapRect(part));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.resetTransform();
+}

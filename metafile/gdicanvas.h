@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "devicecontext.h"
+
+#include <QPainter>
+
+// The drawing operations both formats share, in logical units, with the device context's pen,
+// brush, modes and clip. While the context's path bracket is open, shapes go into the path.
+class GdiCanvas {
+public:
+    enum ArcKind { OpenArc, Chord, Pie };
+    enum ClipMode { And = 1, Or, Xor, Diff, Copy };
+
+    // picture is the size of the output, the area outside which nothing shows.
+    GdiCanvas(QPainter& painter, DeviceContext& dc, QSize picture);
+
+    DeviceContext& context() { return dc; }
+    QPainter& target() { return painter; }
+    // Brings the painter's clip up to date with the context; every drawing operation calls it.
+    void applyClip();
+
+    void polyline(const QPolygonF& points);
+    void polygon(const QPolygonF& points);
+    void polyPolygon(const QList<QPolygonF>& polygons);
+    void polyBezier(const QPolygonF& points);
+    void rectangle(const QRectF& box);
+    void roundRect(const QRectF& box, QSizeF corner);
+    void ellipse(const QRectF& box);
+    void arc(const QRectF& box, QPointF start, QPointF end, ArcKind kind);
+    void angleArc(QPointF center, double radius, double startDegrees, double sweepDegrees);
+    void setPixel(QPointF point, const QColor& color);
+
+    // Operations that start from, and move, the current position.
+    void moveTo(QPointF point);
+    void lineTo(QPointF point);
+    void polylineTo(const QPolygonF& points);
+    void polyBezierTo(const QPolygonF& points);
+    void arcTo(const QRectF& box, QPointF start, QPointF end);
+    // Points with one type byte each: move, line or Bézier, possibly closing the figure.
+    void polyDraw(const QPolygonF& points, QByteArrayView types);
+
+    void closeFigure();
+    void fillPath();
+    void strokePath();
+    void strokeAndFillPath();
+    void selectClipPath(int mode);
+
+    void intersectClipRect(const QRectF& rect);
+    void excludeClipRect(const QRectF& rect);
+    void offsetClip(QPointF logicalOffset);
+    // area is in output pixels.
+    void combineClip(const QPainterPath& area, int mode);
+
+    // A raster operation without a source (PatBlt, or BitBlt without a bitmap).
+    void patternBlt(const QRectF& rect, quint32 rop);
+    // Draws the source part of the image into the logical rectangle.
+    void drawImage(const QImage& image, const QRectF& source, const QRectF& destination,
+                   quint32 rop);
+
+    // The union of everything drawn so far, in output pixels.
+    QRectF paintedArea() const { return painted; }
+    void markPainted(const QRectF& area) { painted |= area; }
+
+    QPen currentPen() const;
+    QBrush currentBrush() const;
+    // The pen and brush for an already-mapped (output pixel) path, or adds it to an open path.
+    void paintOutput(const QPainterPath& path, bool fill, bool stroke);
+
+private:
+    void paint(const QPainterPath& logical, bool fill, bool stroke);
+    QPainterPath arcPath(const QRectF& box, QPointF start, QPointF end, bool clockwise) const;
+    // Continues the open figure of the path bracket from the current position.
+    void extendOpenPath(const QPainterPath& logical);
+    QPainterPath pictureArea() const;
+
+    QPainter& painter;
+    DeviceContext& dc;
+    QSize picture;
+    quint64 appliedClip = ~quint64(0);
+    QRectF painted;
+};

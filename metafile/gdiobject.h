@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "gdibrush.h"
+#include "gdifont.h"
+#include "gdipen.h"
+
+#include <QPainterPath>
+#include <variant>
+
+// A region in logical units, as the WMF region object holds it.
+struct GdiRegion {
+    QPainterPath area;
+};
+
+// A palette only takes a slot in the object table: colours are always given as RGB here.
+struct GdiPalette {};
+
+// What a slot of the object table holds; monostate is an empty slot.
+using GdiObject = std::variant<std::monostate, GdiPen, GdiBrush, GdiFont, GdiRegion, GdiPalette>;

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "metafileimage.h"
+
+#include "invalidmetafile.h"
+#include "metafilepicture.h"
+
+QImage renderMetafile(QByteArrayView bytes) {
+    const MetafilePicture picture(bytes);
+    QImage image(picture.naturalSize(), QImage::Format_RGB32);
+    if (image.isNull())
+        throw invalidMetafile();
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.play(painter, image.size());
+    return image;
+}

@@ -1,0 +1,538 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The metafile player on real files from other programs (sizes, Windows reference renderings,
+// broken files) and on small hand-made files that each exercise one kind of record.
+#include "exception.h"
+#include "metafileimage.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <bit>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+QByteArray sample(const QString& name) {
+    QFile file(QStringLiteral(METAFILE_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing test file " + name.toStdString());
+    return file.readAll();
+}
+
+std::string errorOf(QByteArrayView bytes) {
+    try {
+        renderMetafile(bytes);
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// A pixel differs when one of its channels is further off than tolerance: antialiased edges and
+// font hinting move colours a little, a wrong or missing shape moves them all the way.
+double differingShare(const QImage& ours, const QImage& reference, int tolerance) {
+    const QImage a = ours.convertToFormat(QImage::Format_RGB32);
+    const QImage b = reference.convertToFormat(QImage::Format_RGB32)
+                         .scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
+                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    return double(differing) / (qint64(a.width()) * a.height());
+}
+
+void appendLe32(QByteArray& bytes, quint32 value) {
+    char buffer[4];
+    qToLittleEndian(value, buffer);
+    bytes.append(buffer, 4);
+}
+
+void appendLe16(QByteArray& bytes, quint16 value) {
+    char buffer[2];
+    qToLittleEndian(value, buffer);
+    bytes.append(buffer, 2);
+}
+
+// Builds an EMF of 100 x 100 pixels: a header, the records added, and EOF.
+class EmfBuilder {
+public:
+    EmfBuilder& record(quint32 type, std::initializer_list<quint32> parameters) {
+        appendLe32(records, type);
+        appendLe32(records, quint32(8 + 4 * parameters.size()));
+        for (quint32 p : parameters)
+            appendLe32(records, p);
+        ++count;
+        return *this;
+    }
+    static quint32 f(float value) { return std::bit_cast<quint32>(value); }
+
+    QByteArray bytes() const {
+        QByteArray eof;
+        appendLe32(eof, 14);
+        appendLe32(eof, 20);
+        appendLe32(eof, 0);
+        appendLe32(eof, 0);
+        appendLe32(eof, 20);
+        QByteArray header;
+        for (quint32 v : {1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, 2646u, 2646u, 0x464D4520u, 0x10000u})
+            appendLe32(header, v);
+        appendLe32(header, quint32(88 + records.size() + eof.size()));
+        appendLe32(header, count + 2);
+        appendLe16(header, 4); // handles
+        appendLe16(header, 0);
+        for (quint32 v : {0u, 0u, 0u, 1024u, 768u, 271u, 203u})
+            appendLe32(header, v);
+        return header + records + eof;
+    }
+
+private:
+    QByteArray records;
+    quint32 count = 0;
+};
+
+enum : quint32 {
+    EmrSetWorldTransform = 35,
+    EmrSelectObject = 37,
+    EmrCreateBrush = 39,
+    EmrRectangle = 43,
+    EmrSaveDc = 33,
+    EmrRestoreDc = 34,
+    EmrIntersectClip = 30,
+    EmrExcludeClip = 29,
+    EmrBeginPath = 59,
+    EmrEndPath = 60,
+    EmrSelectClipPath = 67,
+    NullPen = 0x80000008,
+    BlackBrush = 0x80000004,
+};
+
+// Fills the whole picture black, with no outline.
+EmfBuilder& fillAll(EmfBuilder& emf) {
+    return emf.record(EmrSelectObject, {NullPen})
+        .record(EmrSelectObject, {BlackBrush})
+        .record(EmrRectangle, {0, 0, 101, 101});
+}
+
+// Builds a plain (not placeable) WMF whose window is 100 x 100 units.
+class WmfBuilder {
+public:
+    WmfBuilder() { record(0x020C, {100, 100}); } // SetWindowExt, y before x
+
+    WmfBuilder& record(quint16 function, std::initializer_list<quint16> parameters) {
+        appendLe32(records, quint32(3 + parameters.size()));
+        appendLe16(records, function);
+        for (quint16 p : parameters)
+            appendLe16(records, p);
+        return *this;
+    }
+
+    QByteArray bytes() const {
+        QByteArray header;
+        for (quint16 v : {1, 9, 0x300})
+            appendLe16(header, v);
+        appendLe32(header, quint32(18 + records.size() + 6) / 2);
+        appendLe16(header, 8); // objects
+        appendLe32(header, 0);
+        appendLe16(header, 0);
+        QByteArray eof;
+        appendLe32(eof, 3);
+        appendLe16(eof, 0);
+        return header + records + eof;
+    }
+
+private:
+    QByteArray records;
+};
+
+enum : quint16 {
+    WmfSaveDc = 0x001E,
+    WmfRestoreDc = 0x0127,
+    WmfSelectObject = 0x012D,
+    WmfSetBkColor = 0x0201,
+    WmfCreatePen = 0x02FA,
+    WmfCreateBrush = 0x02FC,
+    WmfIntersectClip = 0x0416,
+    WmfRectangle = 0x041B,
+};
+
+// A null pen in slot 0, the brush in slot 1, both selected, and the whole window filled.
+WmfBuilder& fillAllWith(WmfBuilder& wmf, quint16 style, quint16 hatch) {
+    return wmf.record(WmfCreatePen, {5, 0, 0, 0, 0})
+        .record(WmfSelectObject, {0})
+        .record(WmfCreateBrush, {style, 0, 0, hatch})
+        .record(WmfSelectObject, {1})
+        .record(WmfRectangle, {101, 101, 0, 0});
+}
+
+bool black(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 64;
+}
+} // namespace
+
+struct SizeCase {
+    const char* file;
+    QSize size;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class MetafileNaturalSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(MetafileNaturalSize, IsTheHeadersSizeAt96Dpi) {
+    EXPECT_EQ(renderMetafile(sample(GetParam().file)).size(), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, MetafileNaturalSize,
+    testing::Values(
+        // Placeable, 606 units per inch: rounding, not truncation, gives 654 (libwmf says 653).
+        SizeCase{"wmf-telescope_01.wmf", {490, 654}},
+        // Placeable at 1200 units per inch: 109.5 rounds up to 110.
+        SizeCase{"wmf-pillow-drawing.wmf", {110, 110}},
+        // Placeable at 96 units per inch, one unit a pixel.
+        SizeCase{"wmf-libwmf-formula1.wmf", {222, 41}},
+        SizeCase{"gen-inkscape-features.wmf", {200, 120}},
+        // No placeable header: the window extent, not the drawn content (libwmf: 88 x 82).
+        SizeCase{"wmf-gdiwmfboundariesbug.wmf", {324, 252}},
+        // The bounds (-256..1369) are wrong; the frame at 96 dpi is right.
+        SizeCase{"emf-pillow-drawing.emf", {110, 110}},
+        // Bounds that agree with the frame give exact device pixels: the bitmap shows 1:1.
+        SizeCase{"emf-libgdiplus-test.emf", {100, 100}},
+        SizeCase{"emf-milkmateya01.emf", {755, 1071}},
+        SizeCase{"gen-libreoffice-features.emf", {188, 108}}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
+
+struct ReferenceCase {
+    const char* name;
+    const char* file;
+    const char* reference;
+    double maxShare;
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MetafileReference : public testing::TestWithParam<ReferenceCase> {};
+
+// The references were rendered on Windows: without antialiasing, and for the Pillow files at
+// other sizes (1625 px, 72 dpi) that are scaled to ours here. A channel tolerance of 64 lets
+// edge pixels through; what stays is real: a missing shape, a wrong position, a wrong size.
+TEST_P(MetafileReference, MatchesTheWindowsRendering) {
+    const ReferenceCase& c = GetParam();
+    QImage reference;
+    ASSERT_TRUE(reference.loadFromData(sample(c.reference)));
+    const double share = differingShare(renderMetafile(sample(c.file)), reference, 64);
+    std::cout << c.file << ": " << share * 100 << "% of the pixels differ\n";
+    RecordProperty("differing_share", std::to_string(share));
+    EXPECT_LT(share, c.maxShare);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, MetafileReference,
+    testing::Values(
+        // A circle filling the frame: only its rim may differ. A player that maps the bounds
+        // instead (as libemf2svg does) shifts it by 256 device pixels and differs in ~30%.
+        ReferenceCase{"PillowEmf", "emf-pillow-drawing.emf", "emf-pillow-drawing.ref.png", 0.04},
+        // The same circle drawn partly outside its window: it must be framed whole. The 72 dpi
+        // reference scaled by 4/3 blurs the rim, hence a little more room.
+        ReferenceCase{"PillowWmf", "wmf-pillow-drawing.wmf", "wmf-pillow-drawing.ref.png", 0.06},
+        // Grid, hatching clipped to the chart, two traces and the axis labels (libwmf loses
+        // the labels and lets the hatching spill: ~20%). Text rasterises differently from
+        // Windows, so the labels' pixels are most of what remains.
+        ReferenceCase{"DotNetBoundaries", "wmf-gdiwmfboundariesbug.wmf",
+                      "wmf-gdiwmfboundariesbug.ref.png", 0.05}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes are made when the test runs: test discovery runs without the test data.
+struct BrokenCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MetafileBroken : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(MetafileBroken, IsNotValid) {
+    EXPECT_EQ(errorOf(GetParam().bytes()), "Metafile is not valid");
+}
+
+namespace {
+std::function<QByteArray()> file(const char* name) {
+    return [name] { return sample(name); };
+}
+
+std::function<QByteArray()> cut(const char* name, qsizetype length) {
+    return [=] { return sample(name).first(length); };
+}
+
+// The sample with its bytes from at on replaced by values.
+std::function<QByteArray()> patched(const char* name, qsizetype at, QByteArray values) {
+    return [=] { return sample(name).replace(at, values.size(), values); };
+}
+
+// An EMF whose one polygon claims more points than its record holds.
+QByteArray overlongPolygon() {
+    return EmfBuilder().record(3, {0, 0, 10, 10, 1000, 1, 1}).bytes();
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MetafileBroken,
+    testing::Values(
+        // Nothing at all, in either kind's name.
+        BrokenCase{"ZeroBytesWmf", file("broken-zero-bytes.wmf")},
+        BrokenCase{"ZeroBytesEmf", file("broken-zero-bytes.emf")},
+        // Random bytes that are neither header.
+        BrokenCase{"GarbageWmf", file("broken-garbage.wmf")},
+        BrokenCase{"GarbageEmf", file("broken-garbage.emf")},
+        // Cut in the middle of a record: the chain leaves the buffer.
+        BrokenCase{"TruncatedWmf", file("broken-truncated.wmf")},
+        // Cut at 10000 of 20456 bytes: must fail before drawing a partial picture.
+        BrokenCase{"TruncatedEmf", file("broken-truncated.emf")},
+        // Other picture kinds under a metafile name.
+        BrokenCase{"BmpNamedWmf", file("wrongext-bmp-named.wmf")},
+        BrokenCase{"Icon", file("ico-16colour-16-then-32.ico")},
+        // A header alone, without the EOF record that ends every metafile.
+        BrokenCase{"EmfWithoutEof", cut("emf-pillow-drawing.emf", 88)},
+        BrokenCase{"WmfWithoutEof", cut("wmf-pillow-drawing.wmf", 40)},
+        // A record size that is not a multiple of four stops the EMF walk.
+        BrokenCase{"EmfOddRecordSize", patched("emf-pillow-drawing.emf", 4, "\x59")},
+        // A WMF record of size zero would loop for ever.
+        BrokenCase{"WmfZeroRecordSize", patched("wmf-pillow-drawing.wmf", 40, QByteArray(4, '\0'))},
+        // A placeable header with zero units per inch has no size.
+        BrokenCase{"WmfZeroInch", patched("wmf-pillow-drawing.wmf", 14, QByteArray(2, '\0'))},
+        // A frame far larger than the 8192 pixel cap.
+        BrokenCase{"EmfHugeFrame", patched("emf-pillow-drawing.emf", 35, "\x40")},
+        BrokenCase{"EmfPolygonPastRecord", overlongPolygon}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A metafile picture takes either kind whatever the name says, as Windows' does.
+TEST(Metafile, IsRecognisedByContentNotByName) {
+    EXPECT_EQ(renderMetafile(sample("wrongext-emf-named.wmf")),
+              renderMetafile(sample("emf-pillow-drawing.emf")));
+    EXPECT_EQ(renderMetafile(sample("wrongext-wmf-named.emf")),
+              renderMetafile(sample("wmf-pillow-drawing.wmf")));
+}
+
+TEST(Metafile, StartsFromWhite) {
+    const QImage image = renderMetafile(EmfBuilder().bytes());
+    EXPECT_EQ(image.size(), QSize(100, 100));
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
+}
+
+TEST(Metafile, LibgdiplusBitmapIsShownOneToOne) {
+    const QImage image = renderMetafile(sample("emf-libgdiplus-test.emf"));
+    // The orange frame at the edge, as the README describes it.
+    const QRgb edge = image.pixel(1, 50);
+    EXPECT_NEAR(qRed(edge), 255, 8);
+    EXPECT_NEAR(qGreen(edge), 128, 8);
+    EXPECT_NEAR(qBlue(edge), 0, 8);
+}
+
+TEST(Metafile, IntersectClipRectLimitsDrawing) {
+    EmfBuilder emf;
+    emf.record(EmrIntersectClip, {10, 10, 50, 50});
+    const QImage image = renderMetafile(fillAll(emf).bytes());
+    EXPECT_TRUE(black(image, 30, 30));
+    EXPECT_FALSE(black(image, 70, 70));
+    EXPECT_FALSE(black(image, 5, 5));
+}
+
+TEST(Metafile, ExcludeClipRectLeavesAHole) {
+    EmfBuilder emf;
+    emf.record(EmrExcludeClip, {10, 10, 50, 50});
+    const QImage image = renderMetafile(fillAll(emf).bytes());
+    EXPECT_FALSE(black(image, 30, 30));
+    EXPECT_TRUE(black(image, 70, 70));
+}
+
+TEST(Metafile, ClipPathLimitsDrawing) {
+    EmfBuilder emf;
+    emf.record(EmrBeginPath, {})
+        .record(EmrRectangle, {60, 60, 90, 90})
+        .record(EmrEndPath, {})
+        .record(EmrSelectClipPath, {5}); // RGN_COPY
+    const QImage image = renderMetafile(fillAll(emf).bytes());
+    EXPECT_TRUE(black(image, 75, 75));
+    EXPECT_FALSE(black(image, 30, 30));
+}
+
+TEST(Metafile, RestoreDcBringsBackTheSavedClip) {
+    EmfBuilder emf;
+    emf.record(EmrSaveDc, {})
+        .record(EmrIntersectClip, {10, 10, 20, 20})
+        .record(EmrRestoreDc, {quint32(-1)});
+    const QImage image = renderMetafile(fillAll(emf).bytes());
+    EXPECT_TRUE(black(image, 70, 70));
+}
+
+TEST(Metafile, RestoreDcBringsBackTheSavedBrush) {
+    EmfBuilder emf;
+    emf.record(EmrSelectObject, {NullPen})
+        .record(EmrCreateBrush, {1, 0, 0x0000FF, 0}) // solid red
+        .record(EmrSelectObject, {1})
+        .record(EmrSaveDc, {})
+        .record(EmrSelectObject, {BlackBrush})
+        .record(EmrRestoreDc, {quint32(-1)})
+        .record(EmrRectangle, {0, 0, 101, 101});
+    EXPECT_EQ(renderMetafile(emf.bytes()).pixel(50, 50), qRgb(255, 0, 0));
+}
+
+TEST(Metafile, WorldTransformMovesAndScalesShapes) {
+    EmfBuilder emf;
+    // Scale by 2, then move 50 to the right: the 0..20 square lands on 50..90.
+    emf.record(EmrSetWorldTransform,
+               {EmfBuilder::f(2), 0, 0, EmfBuilder::f(2), EmfBuilder::f(50), EmfBuilder::f(0)})
+        .record(EmrSelectObject, {NullPen})
+        .record(EmrSelectObject, {BlackBrush})
+        .record(EmrRectangle, {0, 0, 20, 20});
+    const QImage image = renderMetafile(emf.bytes());
+    EXPECT_TRUE(black(image, 70, 30));
+    EXPECT_FALSE(black(image, 10, 10));
+    EXPECT_FALSE(black(image, 70, 50));
+}
+
+TEST(Metafile, RecordsItDoesNotKnowAreSkipped) {
+    EmfBuilder emf;
+    emf.record(0x7777, {1, 2, 3});
+    EXPECT_TRUE(black(renderMetafile(fillAll(emf).bytes()), 50, 50));
+}
+
+TEST(Metafile, WmfRestoreDcBringsBackTheSavedClip) {
+    WmfBuilder wmf;
+    wmf.record(WmfSaveDc, {})
+        .record(WmfIntersectClip, {20, 20, 10, 10}) // bottom, right, top, left
+        .record(WmfRestoreDc, {quint16(-1)});
+    const QImage image = renderMetafile(fillAllWith(wmf, 0, 0).bytes());
+    EXPECT_EQ(image.size(), QSize(100, 100));
+    EXPECT_TRUE(black(image, 70, 70));
+}
+
+TEST(Metafile, WmfIntersectClipRectLimitsDrawing) {
+    WmfBuilder wmf;
+    wmf.record(WmfIntersectClip, {50, 50, 10, 10});
+    const QImage image = renderMetafile(fillAllWith(wmf, 0, 0).bytes());
+    EXPECT_TRUE(black(image, 30, 30));
+    EXPECT_FALSE(black(image, 70, 70));
+}
+
+// A hatch is drawn in the brush colour over the background colour (opaque mode by default).
+TEST(Metafile, HatchedBrushDrawsLinesOverTheBackgroundColour) {
+    WmfBuilder wmf;
+    wmf.record(WmfSetBkColor, {0x00FF, 0});                              // red
+    const QImage image = renderMetafile(fillAllWith(wmf, 2, 4).bytes()); // HS_CROSS, black
+    int blacks = 0;
+    int reds = 0;
+    for (int y = 40; y < 56; ++y)
+        for (int x = 40; x < 56; ++x) {
+            const QRgb p = image.pixel(x, y);
+            blacks += qRed(p) < 64 && qGreen(p) < 64;
+            reds += qRed(p) > 192 && qGreen(p) < 64;
+        }
+    EXPECT_GT(blacks, 16);
+    EXPECT_GT(reds, 128);
+    EXPECT_EQ(blacks + reds, 256);
+}
+
+// A bottom-up 2 x 2 DIB stretched over the picture keeps its top row on top and its colours.
+TEST(Metafile, StretchDibitsDrawsTheBitmapUpright) {
+    EmfBuilder emf;
+    emf.record(81, {0, 0, 99, 99, 0, 0, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 100, 100,
+                    // BITMAPINFOHEADER: 2 x 2, 1 plane, 24 bits, uncompressed
+                    40, 2, 2, 1 | 24 << 16, 0, 16, 0, 0, 0, 0,
+                    // bottom row red, green; top row blue, white (BGR, rows padded to 8)
+                    0x00FF0000, 0x000000FF, 0xFF0000FF, 0x0000FFFF});
+    const QImage image = renderMetafile(emf.bytes());
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(80, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20, 80), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(80, 80), qRgb(0, 255, 0));
+}
+
+// The same picture run-length encoded, 8 bits per pixel with a four-colour palette.
+TEST(Metafile, StretchDibitsDecodesRle8) {
+    EmfBuilder emf;
+    emf.record(81, {0, 0, 99, 99, 0, 0, 0, 0, 2, 2, 80, 56, 136, 12, 0, 0x00CC0020, 100, 100, 40, 2,
+                    2, 1 | 8 << 16, 1, 12, 0, 0, 4, 0,
+                    // palette: red, green, blue, white
+                    0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF,
+                    // bottom row: one 0, one 1, end of line; top row: one 2, one 3, end
+                    0x01010001, 0x02010000, 0x01000301});
+    const QImage image = renderMetafile(emf.bytes());
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(80, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20, 80), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(80, 80), qRgb(0, 255, 0));
+}
+
+// A DIB whose header promises more pixels than the record holds is broken, not drawn.
+TEST(Metafile, StretchDibitsWithShortBitsIsNotValid) {
+    EmfBuilder emf;
+    emf.record(81, {0,  0,   99, 99, 0,          0,   0,   0,  2, 2,   80,
+                    40, 120, 16, 0,  0x00CC0020, 100, 100, 40, 2, 200, 1 | 24 << 16,
+                    0,  16,  0,  0,  0,          0,   0,   0,  0, 0});
+    EXPECT_EQ(errorOf(emf.bytes()), "Metafile is not valid");
+}
+
+namespace {
+// Dark pixels inside the rectangle.
+int darkPixels(const QImage& image, const QRect& rect) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 128;
+    return count;
+}
+
+// "WW" 40 pixels high at (50, 50) with the given text alignment.
+QImage alignedText(quint32 align) {
+    EmfBuilder emf;
+    emf.record(
+           82,
+           {1, quint32(-40), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+        .record(EmrSelectObject, {1})
+        .record(22, {align})
+        .record(84, {0, 0, 0, 0, 1, 0, 0, 50, 50, 2, 76, 0, 0, 0, 0, 0, 0, 0x00570057});
+    return renderMetafile(emf.bytes());
+}
+} // namespace
+
+// The reference point is the text's corner that the alignment names.
+TEST(Metafile, TextAlignmentPlacesTextAroundTheReferencePoint) {
+    const QImage leftTop = alignedText(0);
+    EXPECT_GT(darkPixels(leftTop, QRect(52, 52, 40, 36)), 50);
+    EXPECT_EQ(darkPixels(leftTop, QRect(0, 0, 48, 100)), 0);
+    EXPECT_EQ(darkPixels(leftTop, QRect(0, 0, 100, 48)), 0);
+
+    const QImage rightBottom = alignedText(2 | 8); // TA_RIGHT | TA_BOTTOM
+    EXPECT_GT(darkPixels(rightBottom, QRect(10, 10, 38, 38)), 50);
+    EXPECT_EQ(darkPixels(rightBottom, QRect(53, 0, 47, 100)), 0);
+    EXPECT_EQ(darkPixels(rightBottom, QRect(0, 53, 100, 47)), 0);
+}
+
+// Inputs the fuzzer found crashing or taking minutes: each must now draw or be refused (the
+// test time shows it quickly).
+TEST(Metafile, FuzzFindingsDrawOrAreRefused) {
+    for (const char* name : {"fuzz-squashed-text.emf", "fuzz-wide-bezier-1.emf",
+                             "fuzz-wide-bezier-2.emf", "fuzz-wide-bezier-3.emf"}) {
+        const std::string outcome = errorOf(sample(name));
+        EXPECT_TRUE(outcome == "no error" || outcome == "Metafile is not valid") << name;
+    }
+}
