@@ -4,6 +4,7 @@
 #include "bitmapcheck.h"
 #include "exception.h"
 #include "iconentry.h"
+#include "metafileimage.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -78,10 +79,18 @@ QImage loadIcon(QFile& file) {
     return image;
 }
 
-// METAFILE PLAYER GOES HERE: until the metafile player joins the program, every .wmf and .emf is
-// refused; it will be replaced by the player's renderMetafile over the file's bytes.
-QImage loadMetafile(QFile&) {
-    fail(QStringLiteral("Metafile is not valid"));
+// Larger than any real metafile; keeps a huge file named .wmf from being read whole.
+constexpr qint64 MaxMetafileBytes = 64 * 1024 * 1024;
+
+// The kind the name promises must be the kind the content holds, as for the other pictures.
+QImage loadMetafile(QFile& file, bool enhanced) {
+    const QString invalid = QStringLiteral("Metafile is not valid");
+    if (file.size() > MaxMetafileBytes)
+        fail(invalid);
+    const QByteArray bytes = file.readAll();
+    if (isEnhancedMetafile(bytes) != enhanced)
+        fail(invalid);
+    return renderMetafile(bytes);
 }
 
 } // namespace
@@ -98,5 +107,5 @@ QImage loadPicture(const QString& fileName) {
         return loadBitmap(file);
     if (kind == "ico")
         return loadIcon(file);
-    return loadMetafile(file);
+    return loadMetafile(file, kind == "emf");
 }

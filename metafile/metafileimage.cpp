@@ -14,3 +14,7 @@ QImage renderMetafile(QByteArrayView bytes) {
     picture.play(painter, image.size());
     return image;
 }
+
+bool isEnhancedMetafile(QByteArrayView bytes) {
+    return EmfPlayer::recognises(bytes);
+}

@@ -290,3 +290,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The metafile player itself is tested on its own; here, that the loader hands both kinds to
+// it by their extension, whatever its case, and gets the picture at its natural size.
+TEST(MetafilePicture, LoadsByItsExtensionAtItsNaturalSize) {
+    const struct {
+        const char* file;
+        QSize size;
+    } rows[] = {
+        {"wmf-telescope_01.wmf", {490, 654}},
+        {"emf-libgdiplus-test.emf", {100, 100}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(loadPicture(samplePath(row.file)).size(), row.size) << row.file;
+        QTemporaryDir dir;
+        const QString upper = dir.filePath(QString::fromLatin1(row.file).toUpper());
+        ASSERT_TRUE(QFile::copy(samplePath(row.file), upper));
+        EXPECT_EQ(loadPicture(upper).size(), row.size) << row.file;
+    }
+}
+
+} // namespace
