@@ -180,10 +180,11 @@ class SniWatcher:
 
     # Notices
 
-    def wait_registered(self, timeout=DEFAULT_TIMEOUT):
-        """Waits for an item to register and returns it ("service/path")."""
+    def wait_registered(self, start=0, timeout=DEFAULT_TIMEOUT):
+        """Waits for an item to register (in the output from line start on) and returns it
+        ("service/path")."""
         line = self.output.wait_for_line(lambda line: line.startswith("registered "),
-                                         "an item to register", timeout=timeout)
+                                         "an item to register", start, timeout)
         return line.split(" ", 1)[1]
 
     def wait_unregistered(self, item, timeout=DEFAULT_TIMEOUT):

@@ -5,7 +5,8 @@
 // "activated REASON" (Trigger, DoubleClick, Context, MiddleClick, Unknown), "aboutToShow" when
 // its menu is about to be shown and "triggered LABEL" when an entry is chosen; "E&xit" also
 // ends it with status 0. With --no-menu it has no context menu. It takes commands on stdin:
-// "available" prints the availability again, "quit" ends it.
+// "available" prints the availability again, "tip TEXT" sets the tip, "hide" and "show" take
+// the icon away and bring it back, "quit" ends it.
 #include "stdinlines.h"
 
 #include <QAction>
@@ -70,9 +71,15 @@ int main(int argc, char** argv) {
         icon.setContextMenu(&menu);
 
     StdinLines input;
-    QObject::connect(&input, &StdinLines::line, [](const QString& line) {
+    QObject::connect(&input, &StdinLines::line, [&icon](const QString& line) {
         if (line == QLatin1String("available"))
             sayAvailability();
+        else if (line.startsWith(QLatin1String("tip ")))
+            icon.setToolTip(line.mid(4));
+        else if (line == QLatin1String("hide"))
+            icon.hide();
+        else if (line == QLatin1String("show"))
+            icon.show();
         else if (line == QLatin1String("quit"))
             QApplication::quit();
     });

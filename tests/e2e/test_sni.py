@@ -9,7 +9,7 @@ import unittest
 
 from dbussession import CommandError, DBusSession, Lines, SniWatcher
 from westonsession import WestonSession
-from xsession import XSession
+from xsession import XSession, wait_for
 
 PROBE_ICON = "16x16#ff1e90ff"  # the probe's plain square, as the host receives its pixels
 PROBE_MENU = ["S_how", "_Set Alarm", None, "E_xit"]  # exported labels; None for the separator
@@ -104,6 +104,29 @@ class SniTestBase:
         self.assertEqual(probe.process.wait(20), 0)
         watcher.wait_unregistered(item)
         self.assertEqual(watcher.items(), [])
+
+    def test_a_new_tip_reaches_the_host(self):
+        watcher = self.start_watcher()
+        probe = self.start_probe()
+        watcher.wait_registered()
+        probe.send("tip Right-click for options.")
+        wait_for(lambda: watcher.props()["ToolTip"] == "Right-click for options.",
+                 "the new tip to reach the host")
+
+    def test_a_hidden_icon_leaves_the_host_and_comes_back_when_shown(self):
+        watcher = self.start_watcher()
+        probe = self.start_probe()
+        first = watcher.wait_registered()
+        probe.send("hide")
+        watcher.wait_unregistered(first)
+        self.assertEqual(watcher.items(), [])
+        start = len(watcher.output)
+        probe.send("show")
+        second = watcher.wait_registered(start=start)
+        self.assertEqual(watcher.items(), [second])
+        self.assertEqual(watcher.props()["ToolTip"], "Probe tip")
+        watcher.activate()
+        probe.wait_for_line("activated Trigger")
 
     def test_the_item_registers_again_with_a_watcher_that_comes_back(self):
         watcher = self.start_watcher()
