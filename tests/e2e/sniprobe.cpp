@@ -7,6 +7,7 @@
 // ends it with status 0. With --no-menu it has no context menu. It takes commands on stdin:
 // "available" prints the availability again, "tip TEXT" sets the tip, "hide" and "show" take
 // the icon away and bring it back, "quit" ends it.
+#include "printline.h"
 #include "stdinlines.h"
 
 #include <QAction>
@@ -15,18 +16,12 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-#include <iostream>
-
 namespace {
 
-void say(const QString& line) {
-    std::cout << line.toStdString() << std::endl;
-}
-
-void sayAvailability() {
-    say(QStringLiteral("available ") + (QSystemTrayIcon::isSystemTrayAvailable()
-                                            ? QStringLiteral("true")
-                                            : QStringLiteral("false")));
+void printAvailability() {
+    printLine(QStringLiteral("available ") + (QSystemTrayIcon::isSystemTrayAvailable()
+                                                  ? QStringLiteral("true")
+                                                  : QStringLiteral("false")));
 }
 
 QString reasonName(QSystemTrayIcon::ActivationReason reason) {
@@ -55,25 +50,25 @@ int main(int argc, char** argv) {
     icon.setToolTip(QStringLiteral("Probe tip"));
     QObject::connect(&icon, &QSystemTrayIcon::activated,
                      [](QSystemTrayIcon::ActivationReason reason) {
-                         say(QStringLiteral("activated ") + reasonName(reason));
+                         printLine(QStringLiteral("activated ") + reasonName(reason));
                      });
 
     QMenu menu;
     for (const QString& label : {QStringLiteral("S&how"), QStringLiteral("&Set Alarm")})
-        menu.addAction(label, [label] { say(QStringLiteral("triggered ") + label); });
+        menu.addAction(label, [label] { printLine(QStringLiteral("triggered ") + label); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("E&xit"), [] {
-        say(QStringLiteral("triggered E&xit"));
+        printLine(QStringLiteral("triggered E&xit"));
         QApplication::quit();
     });
-    QObject::connect(&menu, &QMenu::aboutToShow, [] { say(QStringLiteral("aboutToShow")); });
+    QObject::connect(&menu, &QMenu::aboutToShow, [] { printLine(QStringLiteral("aboutToShow")); });
     if (!QApplication::arguments().contains(QStringLiteral("--no-menu")))
         icon.setContextMenu(&menu);
 
     StdinLines input;
     QObject::connect(&input, &StdinLines::line, [&icon](const QString& line) {
         if (line == QLatin1String("available"))
-            sayAvailability();
+            printAvailability();
         else if (line.startsWith(QLatin1String("tip ")))
             icon.setToolTip(line.mid(4));
         else if (line == QLatin1String("hide"))
@@ -85,7 +80,7 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&input, &StdinLines::finished, &QApplication::quit);
 
-    sayAvailability();
+    printAvailability();
     icon.show();
     return QApplication::exec();
 }

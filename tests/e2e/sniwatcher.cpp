@@ -13,8 +13,8 @@
 //                         after the id of an entry that cannot be chosen
 //   click LABEL           clicks the entry with that exported label, as a host does
 //   quit                  ends the program (so does the end of stdin)
-#include "dbusmenuclient.h"
-#include "statusnotifieritemclient.h"
+#include "printline.h"
+#include "snicommands.h"
 #include "statusnotifierwatcher.h"
 #include "stdinlines.h"
 
@@ -22,102 +22,6 @@
 #include <QDBusConnection>
 
 #include <iostream>
-#include <stdexcept>
-
-namespace {
-
-void say(const QString& line) {
-    std::cout << line.toStdString() << std::endl;
-}
-
-class Commands {
-public:
-    Commands(QDBusConnection bus, const StatusNotifierWatcher& watcher)
-        : bus(std::move(bus)), watcher(watcher) {}
-
-    void run(const QString& line) {
-        try {
-            answer(line);
-            say(QStringLiteral("ok"));
-        } catch (const std::exception& error) {
-            say(QStringLiteral("error ") + QString::fromStdString(error.what()));
-        }
-    }
-
-private:
-    void answer(const QString& line) {
-        const QString command = line.section(QLatin1Char(' '), 0, 0);
-        const QString rest = line.section(QLatin1Char(' '), 1);
-        if (command == QLatin1String("quit")) {
-            QCoreApplication::quit();
-        } else if (command == QLatin1String("items")) {
-            for (const QString& item : watcher.registeredItems())
-                say(QStringLiteral("item ") + item);
-        } else if (command == QLatin1String("props")) {
-            for (const QString& property : item().properties())
-                say(property);
-        } else if (command == QLatin1String("activate")) {
-            clickItem(QStringLiteral("Activate"), rest);
-        } else if (command == QLatin1String("secondary")) {
-            clickItem(QStringLiteral("SecondaryActivate"), rest);
-        } else if (command == QLatin1String("contextmenu")) {
-            clickItem(QStringLiteral("ContextMenu"), rest);
-        } else if (command == QLatin1String("menu")) {
-            for (const auto& entry : menu().entries())
-                say(describe(entry));
-        } else if (command == QLatin1String("click")) {
-            clickEntry(rest);
-        } else {
-            throw std::runtime_error("unknown command: " + line.toStdString());
-        }
-    }
-
-    StatusNotifierItemClient item() const {
-        const QStringList items = watcher.registeredItems();
-        if (items.isEmpty())
-            throw std::runtime_error("no item is registered");
-        return {bus, items.last()};
-    }
-
-    DBusMenuClient menu() const {
-        const StatusNotifierItemClient client = item();
-        return {bus, client.service(), client.menuPath()};
-    }
-
-    void clickItem(const QString& method, const QString& point) const {
-        bool xOk = false;
-        bool yOk = false;
-        const int x = point.section(QLatin1Char(' '), 0, 0).toInt(&xOk);
-        const int y = point.section(QLatin1Char(' '), 1, 1).toInt(&yOk);
-        if (!xOk || !yOk)
-            throw std::runtime_error("expected X Y, got: " + point.toStdString());
-        item().click(method, x, y);
-    }
-
-    void clickEntry(const QString& label) const {
-        const DBusMenuClient client = menu();
-        for (const auto& entry : client.entries()) {
-            if (entry.type != QLatin1String("separator") && entry.label == label) {
-                client.click(entry.id);
-                return;
-            }
-        }
-        throw std::runtime_error("no menu entry is labelled " + label.toStdString());
-    }
-
-    static QString describe(const DBusMenuClient::Entry& entry) {
-        if (entry.type == QLatin1String("separator"))
-            return QStringLiteral("separator %1").arg(entry.id);
-        return QStringLiteral("entry %1 %2%3")
-            .arg(entry.id)
-            .arg(entry.enabled ? QString() : QStringLiteral("(disabled) "), entry.label);
-    }
-
-    QDBusConnection bus;
-    const StatusNotifierWatcher& watcher;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -129,9 +33,10 @@ int main(int argc, char** argv) {
     }
     StatusNotifierWatcher watcher(bus);
     QObject::connect(&watcher, &StatusNotifierWatcher::StatusNotifierItemRegistered,
-                     [](const QString& item) { say(QStringLiteral("registered ") + item); });
-    QObject::connect(&watcher, &StatusNotifierWatcher::StatusNotifierItemUnregistered,
-                     [](const QString& item) { say(QStringLiteral("unregistered ") + item); });
+                     [](const QString& item) { printLine(QStringLiteral("registered ") + item); });
+    QObject::connect(
+        &watcher, &StatusNotifierWatcher::StatusNotifierItemUnregistered,
+        [](const QString& item) { printLine(QStringLiteral("unregistered ") + item); });
     // The object first, so that a client seeing the name appear can read its properties.
     if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
                             QDBusConnection::ExportAllContents) ||
@@ -140,9 +45,9 @@ int main(int argc, char** argv) {
                   << bus.lastError().message().toStdString() << std::endl;
         return 1;
     }
-    say(QStringLiteral("ready"));
+    printLine(QStringLiteral("ready"));
 
-    Commands commands(bus, watcher);
+    SniCommands commands(bus, watcher);
     StdinLines input;
     QObject::connect(&input, &StdinLines::line,
                      [&commands](const QString& line) { commands.run(line); });
