@@ -8,8 +8,8 @@ TApplication::TApplication(int& argc, char** argv, ErrorDisplay& errorDisplay)
     : QApplication(argc, argv), errorDisplay(errorDisplay) {}
 
 void TApplication::setTitle(const QString& title) {
-    setApplicationName(QStringLiteral("tolvane"));
-    setApplicationDisplayName(title);
+    // Not the display name: Qt would add that to every window's caption.
+    setApplicationName(title);
 }
 
 void TApplication::showException(const Exception& error) {

@@ -7,7 +7,7 @@
 void MessageBoxErrorDisplay::showError(std::string_view message) {
     const QString text =
         QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())) + '.';
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

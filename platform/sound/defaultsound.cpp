@@ -4,8 +4,8 @@
 #include "soundfilesource.h"
 #include "tonesource.h"
 
+#include <algorithm>
 #include <array>
-#include <ranges>
 
 std::vector<std::string> defaultSoundCandidates(const char* xdgDataDirs) {
     const std::string_view dirs = xdgDataDirs != nullptr && *xdgDataDirs != '\0'
@@ -14,8 +14,10 @@ std::vector<std::string> defaultSoundCandidates(const char* xdgDataDirs) {
     // The order of extensions freedesktop sound themes use, .disabled aside.
     constexpr std::array extensions{".oga", ".ogg", ".wav"};
     std::vector<std::string> candidates;
-    for (const auto entry : dirs | std::views::split(':')) {
-        std::string dir(entry.begin(), entry.end());
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        std::string dir(dirs.substr(start, end - start));
+        start = end + 1;
         if (dir.empty() || dir.front() != '/')
             continue;
         if (dir.back() != '/')

@@ -40,7 +40,7 @@ TEST(ApplicationTest, DispatchShowsTheErrorAndSkipsTheRestOfTheHandler) {
 
 TEST(ApplicationTest, TheTitleNamesTheApplication) {
     application->setTitle(QStringLiteral("Tolvane"));
-    EXPECT_EQ(TApplication::applicationDisplayName(), QStringLiteral("Tolvane"));
+    EXPECT_EQ(TApplication::applicationName(), QStringLiteral("Tolvane"));
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "inidocument.h"
+#include "profilestore.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <system_error>
+
+// The profile store as one INI file. Reads come from the parsed file kept in memory, which is
+// read again whenever the file on disk is no longer the one parsed (another inode, size,
+// modification or change time), so changes made by other programs are seen at the next read;
+// only a path that comes to lead to another file without the old one changing (a symbolic link
+// pointed elsewhere, a folder replaced) can take up to a second to be noticed. Writes replace the
+// file atomically and keep every line they do not change as it was.
+class IniSettingsStore final : public ProfileStore {
+public:
+    explicit IniSettingsStore(std::string path);
+    ~IniSettingsStore() override;
+    IniSettingsStore(const IniSettingsStore&) = delete;
+    IniSettingsStore& operator=(const IniSettingsStore&) = delete;
+
+    void getProfileString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::span<char> buffer) override;
+    void writeProfileString(std::string_view section, std::string_view key,
+                            std::string_view value) override;
+
+private:
+    // What tells one state of the file from another without reading it.
+    struct Identity {
+        Identity() = default;
+        explicit Identity(const struct stat& status);
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const Identity& other) const;
+    };
+
+    void refresh();
+    void load(const Identity& seen);
+    void closeFile();
+    [[noreturn]] void fail(std::string_view reason) const;
+
+    static constexpr std::chrono::seconds PathCheckInterval{1};
+
+    std::string path;
+    bool loaded = false;
+    int descriptor = -1; // the file parsed, kept open to notice changes cheaply
+    std::chrono::steady_clock::time_point pathChecked;
+    Identity identity;
+    std::error_code readError;
+    IniDocument document;
+};
+
+// Where the settings live: $XDG_CONFIG_HOME/tolvane/tolvane.ini, or ~/.config/tolvane/tolvane.ini
+// when XDG_CONFIG_HOME is unset, empty or not an absolute path.
+std::string defaultSettingsPath();

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "talarm.h"
+
+#include "alarmsettings.h"
+#include "alarmstate.h"
+#include "buttonglyphs.h"
+#include "fonts.h"
+#include "profilestore.h"
+#include "ui_talarm.h"
+
+#include <QFileDialog>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+// The resources of a static library are only linked in when something registers them, and the
+// macro must stand outside any namespace.
+static void registerAlarmResources() {
+    Q_INIT_RESOURCE(alarm);
+}
+
+namespace {
+
+// Settings are 8-bit texts in the locale's encoding, the one file names use too.
+QByteArray stored(const QString& text) {
+    return text.toLocal8Bit();
+}
+
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+template <std::size_t BufferSize> QByteArray readSetting(ProfileStore& store, const char* key) {
+    std::array<char, BufferSize> buffer{};
+    store.getProfileString(AlarmSettings::Section, key, "", buffer);
+    return QByteArray(buffer.data());
+}
+
+} // namespace
+
+TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TAlarm>()), store(store), state(state) {
+    registerAlarmResources();
+    ui->setupUi(this);
+    setFont(Fonts::msSansSerif(11));
+    // The labels size themselves to their text, which the stand-in face makes a little wider,
+    // and the list widens to show "AM" beside this style's wider arrow.
+    for (QLabel* label : {ui->Label1, ui->AmPm, ui->Label2})
+        label->adjustSize();
+    ui->AmList->resize(std::max(ui->AmList->width(), ui->AmList->minimumSizeHint().width()),
+                       ui->AmList->height());
+    move(200, 108);
+
+    QIcon stopwatch;
+    stopwatch.addFile(QStringLiteral(":/alarm/icons/stopwatch-32.xpm"));
+    stopwatch.addFile(QStringLiteral(":/alarm/icons/stopwatch-16.xpm"));
+    setWindowIcon(stopwatch);
+    ui->BitBtn1->setIcon(ButtonGlyphs::ok());
+    ui->BitBtn2->setIcon(ButtonGlyphs::cancel());
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TAlarm::~TAlarm() = default;
+
+void TAlarm::FormCreate() {
+    using namespace AlarmSettings;
+    ui->MaskEdit1->setText(QString::fromLocal8Bit(readSetting<TimeBufferSize>(store, TimeKey)));
+    // Only "AM" exactly chooses AM: a hand-edited "am" or anything else is PM.
+    ui->AmList->setCurrentIndex(readSetting<AmPmBufferSize>(store, AmPmKey) == "AM" ? 0 : 1);
+    ui->Path->setText(QString::fromLocal8Bit(readSetting<WavFileBufferSize>(store, WavFileKey)));
+}
+
+void TAlarm::Button1Click() {
+    QFileDialog& chooser = openDialog1();
+    if (chooser.exec() == QDialog::Accepted)
+        ui->Path->setText(chooser.selectedFiles().constFirst());
+}
+
+void TAlarm::BitBtn1Click() {
+    using namespace AlarmSettings;
+    // displayText, not text: the stored time keeps a blank in each position left empty.
+    const QByteArray time = stored(ui->MaskEdit1->displayText());
+    const QByteArray amPm = stored(ui->AmList->currentText());
+    store.writeProfileString(Section, TimeKey, view(time));
+    store.writeProfileString(Section, AmPmKey, view(amPm));
+    store.writeProfileString(Section, WavFileKey, view(stored(ui->Path->text())));
+
+    // Reached only when all three are stored: after a failed write the alarm stays as it was
+    // and the dialog stays open with what the user typed, instead of pretending success.
+    state.AlarmText.clear();
+    state.AlarmText.append(view(time));
+    state.AlarmText.append(" ");
+    state.AlarmText.append(view(amPm));
+    state.AlarmPlayed = 0;
+    accept();
+}
+
+QFileDialog& TAlarm::openDialog1() {
+    if (!OpenDialog1) {
+        OpenDialog1 = new QFileDialog(this, QStringLiteral("Open Wav File"));
+        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+        // Qt's own chooser: the same on every desktop, and one that tests can drive.
+        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        OpenDialog1->setNameFilter(QStringLiteral("Wav Files (*.wav)"));
+        OpenDialog1->setDefaultSuffix(QStringLiteral("wav"));
+    }
+    return *OpenDialog1;
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class ProfileStore;
+class QFileDialog;
+struct AlarmState;
+
+namespace Ui {
+class TAlarm;
+}
+
+// The "Set Alarm" dialog: the alarm time, AM or PM and the wave file to play. OK stores them,
+// sets AlarmText and arms the alarm again; Cancel, Esc and the close box change nothing.
+// Created once and only hidden when closed, so it shows again whatever its controls last held.
+class TAlarm : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the controls only; FormCreate fills them.
+    TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent = nullptr);
+    ~TAlarm() override;
+
+    // Fills the controls from the store, once per run, right after construction.
+    void FormCreate();
+
+    // Browse: lets the user choose an existing wave file for the path field.
+    void Button1Click();
+
+    // OK: stores "Time", "AM/PM" and "Wav File", sets AlarmText, arms the alarm and closes.
+    // A write that throws leaves the dialog open and the alarm state as it was.
+    void BitBtn1Click();
+
+private:
+    QFileDialog& openDialog1();
+
+    std::unique_ptr<Ui::TAlarm> ui;
+    ProfileStore& store;
+    AlarmState& state;
+    QFileDialog* OpenDialog1 = nullptr; // a child of the dialog, built on the first Browse
+};

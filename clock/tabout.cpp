@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tabout.h"
+
+#include "buttonglyphs.h"
+#include "fonts.h"
+#include "ui_tabout.h"
+
+#include <QKeyEvent>
+
+TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbout>()) {
+    ui->setupUi(this);
+    setFont(Fonts::msSansSerif(11));
+    // Character heights in pixels; Label5 keeps the window's font.
+    const struct {
+        QLabel* label;
+        int pixelHeight;
+    } labelFonts[] = {{ui->Label1, 20}, {ui->Label2, 33}, {ui->Label3, 20}, {ui->Label4, 25}};
+    for (const auto& [label, pixelHeight] : labelFonts)
+        label->setFont(Fonts::msSansSerif(pixelHeight));
+    move(268, 155);
+
+    ui->BitBtn1->setIcon(ButtonGlyphs::ok());
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TAbout::~TAbout() = default;
+
+void TAbout::keyPressEvent(QKeyEvent* event) {
+    // QDialog takes Escape for its cancel button, which this box does not have.
+    if (event->matches(QKeySequence::Cancel))
+        return event->accept();
+    QDialog::keyPressEvent(event);
+}

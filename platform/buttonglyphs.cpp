@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "buttonglyphs.h"
+
+// The resources of a static library are only linked in when something registers them, and the
+// macro must stand outside any namespace.
+static void registerGlyphs() {
+    Q_INIT_RESOURCE(glyphs);
+}
+
+namespace ButtonGlyphs {
+
+QIcon ok() {
+    registerGlyphs();
+    return QIcon(QStringLiteral(":/platform/glyphs/ok.xpm"));
+}
+
+QIcon cancel() {
+    registerGlyphs();
+    return QIcon(QStringLiteral(":/platform/glyphs/cancel.xpm"));
+}
+
+} // namespace ButtonGlyphs

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class X11WindowState;
+
+#include <QObject>
+
+class QWidget;
+
+// The application window: the program's presence on the taskbar, which its top-level windows
+// share. While it is hidden, every top-level window of the program skips the taskbar, also one
+// shown later.
+class QtApplicationWindow final : public QObject {
+    Q_OBJECT
+public:
+    explicit QtApplicationWindow(X11WindowState& windowState);
+
+    // Takes the program off the taskbar.
+    void hide();
+
+    // Puts the program back on the taskbar and brings it to the front.
+    void restore();
+
+    // Raises and activates the program's visible window, the active one first.
+    void bringToFront();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static bool carriesTaskbarEntry(const QWidget& widget);
+    void applyToAll();
+
+    bool hidden = false;
+    X11WindowState& windowState;
+};

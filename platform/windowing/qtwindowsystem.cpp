@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qtwindowsystem.h"
+
+#include "messagenumbers.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+
+QtWindowSystem::QtWindowSystem()
+    : applicationHandle(addWindow(Window{defaultProcedure(), nullptr, nullptr})) {}
+
+QtWindowSystem::~QtWindowSystem() {
+    for (const auto& [form, handle] : formHandles)
+        const_cast<QObject*>(form)->removeEventFilter(this);
+}
+
+WindowHandle QtWindowSystem::addWindow(Window window) {
+    const WindowHandle handle = nextHandle++;
+    windows.emplace(handle, std::move(window));
+    return handle;
+}
+
+WindowProc QtWindowSystem::defaultProcedure() {
+    return [this](WindowHandle window, unsigned msg, WParam wParam, LParam lParam) {
+        return defWindowProc(window, msg, wParam, lParam);
+    };
+}
+
+WindowHandle QtWindowSystem::formHandle(QWidget& form) {
+    if (const auto known = formHandles.find(&form); known != formHandles.end())
+        return known->second;
+    const WindowHandle handle = addWindow(Window{defaultProcedure(), &form, nullptr});
+    formHandles.emplace(&form, handle);
+    form.installEventFilter(this);
+    connect(&form, &QObject::destroyed, this, [this, handle](QObject* gone) {
+        formHandles.erase(gone);
+        windows.erase(handle);
+    });
+    return handle;
+}
+
+bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event) {
+    const auto known = formHandles.find(watched);
+    if (known == formHandles.end())
+        return QObject::eventFilter(watched, event);
+    auto* form = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Hide) {
+        // Clearing the minimised state of a hidden form makes Qt map it at once, with the
+        // hints it was shown minimised with; it must come up normal then.
+        windowState.mapNormal(*form);
+        // A spontaneous hide is the window system unmapping the window, which comes with a
+        // minimise that is reported below already.
+        if (!event->spontaneous())
+            sendMessage(known->second, WM_SHOWWINDOW, 0, 0);
+    } else if (event->type() == QEvent::Show && !event->spontaneous() &&
+               !form->windowState().testFlag(Qt::WindowMinimized)) {
+        windowState.mapNormal(*form);
+    } else if (event->type() == QEvent::WindowStateChange && form->isVisible()) {
+        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+        if (form->windowState().testFlag(Qt::WindowMinimized) &&
+            !change->oldState().testFlag(Qt::WindowMinimized))
+            sendMessage(known->second, WM_SHOWWINDOW, 0, SW_PARENTCLOSING);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+WindowProc QtWindowSystem::windowProc(WindowHandle window) {
+    const auto found = windows.find(window);
+    return found == windows.end() ? WindowProc() : found->second.procedure;
+}
+
+void QtWindowSystem::setWindowProc(WindowHandle window, WindowProc procedure) {
+    if (const auto found = windows.find(window); found != windows.end())
+        found->second.procedure = std::move(procedure);
+}
+
+LResult QtWindowSystem::defWindowProc(WindowHandle, unsigned, WParam, LParam) {
+    // Qt does a form's own handling after the procedure has answered, and the other windows
+    // have nothing to do for a message.
+    return 0;
+}
+
+LResult QtWindowSystem::sendMessage(WindowHandle window, unsigned msg, WParam wParam,
+                                    LParam lParam) {
+    // A copy, since the procedure may replace itself or destroy its window while it runs.
+    const WindowProc procedure = windowProc(window);
+    return procedure ? procedure(window, msg, wParam, lParam) : 0;
+}
+
+void QtWindowSystem::postMessage(WindowHandle window, unsigned msg, WParam wParam, LParam lParam) {
+    QMetaObject::invokeMethod(
+        this, [this, window, msg, wParam, lParam] { sendMessage(window, msg, wParam, lParam); },
+        Qt::QueuedConnection);
+}
+
+void QtWindowSystem::processMessages() {
+    QCoreApplication::processEvents();
+}
+
+WindowHandle QtWindowSystem::allocateHWnd(WindowMethod method) {
+    auto instance = std::make_unique<ObjectInstance>(std::move(method));
+    WindowProc procedure = instance->procedure();
+    return addWindow(Window{std::move(procedure), nullptr, std::move(instance)});
+}
+
+void QtWindowSystem::deallocateHWnd(WindowHandle window) {
+    const auto found = windows.find(window);
+    if (found != windows.end() && found->second.method)
+        windows.erase(found);
+}
+
+WindowHandle QtWindowSystem::applicationWindow() {
+    return applicationHandle;
+}
+
+void QtWindowSystem::showWindowAsync(WindowHandle window, int command) {
+    QMetaObject::invokeMethod(
+        this, [this, window, command] { showWindow(window, command); }, Qt::QueuedConnection);
+}
+
+void QtWindowSystem::showWindow(WindowHandle window, int command) {
+    if (window == applicationHandle) {
+        if (command == SW_HIDE)
+            application.hide();
+        else if (command == SW_RESTORE)
+            application.restore();
+        return;
+    }
+    const auto found = windows.find(window);
+    if (found == windows.end() || !found->second.form)
+        return;
+    QWidget& form = *found->second.form;
+    if (command == SW_HIDE)
+        form.hide();
+    else if (command == SW_RESTORE)
+        form.showNormal();
+}
+
+void QtWindowSystem::setForegroundWindow(WindowHandle window) {
+    if (window == applicationHandle) {
+        application.bringToFront();
+        return;
+    }
+    const auto found = windows.find(window);
+    if (found == windows.end() || !found->second.form)
+        return;
+    found->second.form->raise();
+    found->second.form->activateWindow();
+}
+
+QPoint QtWindowSystem::cursorPos() {
+    return QCursor::pos();
+}

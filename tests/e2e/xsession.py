@@ -1,0 +1,233 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private X session for end-to-end tests: Xvfb, the openbox window manager and the trayer
+XEmbed notification area, each in a temporary HOME and XDG_RUNTIME_DIR, with no session bus.
+
+    with XSession() as session:
+        program = session.spawn([path], stdout=subprocess.PIPE)
+        icon = session.find_tray_icon(program.pid)
+        session.double_click(icon)
+        session.wait_for(lambda: session.is_mapped(window), "the window to be mapped")
+
+Every wait polls with a deadline and raises TimeoutError naming what it waited for. Processes
+are stopped by their own process id. Window ids are ints.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+DEFAULT_TIMEOUT = 20.0
+POLL_INTERVAL = 0.05
+
+TRAYER_ARGS = ["--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
+               "--height", "32", "--expand", "false"]
+
+
+def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT):
+    """Calls predicate until it returns something true and returns that; raises TimeoutError
+    saying what was awaited when timeout seconds pass first."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError("timed out waiting for " + what)
+        time.sleep(POLL_INTERVAL)
+
+
+def stop_process(process, timeout=10.0):
+    """Stops one process by its id: SIGTERM, then SIGKILL if it has not gone by timeout. Its
+    standard input, if a pipe, is closed first."""
+    if process.stdin:
+        process.stdin.close()
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout)
+
+
+class XSession:
+    """Xvfb on a free display with openbox and (unless tray=False) trayer running on it."""
+
+    def __init__(self, tray=True, screen="1024x768x24"):
+        self._want_tray = tray
+        self._screen = screen
+        self._home = None
+        self._processes = []
+        self.xvfb = None
+        self.openbox = None
+        self.tray = None
+        self.display = None
+        self.env = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # Starting and stopping
+
+    def start(self):
+        """Starts Xvfb, openbox and trayer, and returns once each is ready."""
+        self._home = tempfile.mkdtemp(prefix="tolvane-x-")
+        runtime = os.path.join(self._home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = {key: value for key, value in os.environ.items()
+                    if not key.startswith(("QT_", "WAYLAND_", "XDG_SESSION"))}
+        self.env.update(HOME=self._home, XDG_RUNTIME_DIR=runtime,
+                        DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
+        self.env.pop("XAUTHORITY", None)
+        try:
+            self._start_xvfb()
+            # openbox runs its start-up command once it handles map requests; a window mapped
+            # before that can be lost.
+            ready = os.path.join(self._home, "openbox-ready")
+            self.openbox = self.spawn(["openbox", "--startup", "touch " + ready],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
+            if self._want_tray:
+                self.start_tray()
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start_xvfb(self):
+        # Xvfb picks a free display itself and writes its number to the pipe when it is ready
+        # for connections, which avoids races between tests running side by side.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self._screen,
+             "-nolisten", "tcp"],
+            env=self.env, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        self._processes.append(self.xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env["DISPLAY"] = self.display
+
+    def start_tray(self):
+        """Starts trayer and returns once it owns the notification area."""
+        self.tray = self.spawn(["trayer", *TRAYER_ARGS], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        wait_for(lambda: self.windows(pid=self.tray.pid), "trayer's panel to be mapped")
+
+    def stop_tray(self):
+        """Stops trayer, which takes the notification area and its icons away."""
+        if self.tray is not None:
+            stop_process(self.tray)
+            self._processes.remove(self.tray)
+            self.tray = None
+
+    def stop(self):
+        """Stops every process of the session, the latest first, and removes its files."""
+        for process in reversed(self._processes):
+            stop_process(process)
+        self._processes.clear()
+        if self._home:
+            shutil.rmtree(self._home, ignore_errors=True)
+            self._home = None
+
+    def spawn(self, argv, **popen_args):
+        """Starts a program in the session; the session stops it at the end if still running."""
+        env = dict(self.env)
+        env.update(popen_args.pop("env", {}))
+        process = subprocess.Popen(argv, env=env, **popen_args)
+        self._processes.append(process)
+        return process
+
+    # Looking at windows
+
+    def run(self, *argv):
+        """Runs an X tool in the session and returns its output ('' when it fails)."""
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
+        return result.stdout if result.returncode == 0 else ""
+
+    def windows(self, pid=None, name=None, visible=True):
+        """Ids of the windows of a process id and/or whose title matches name (a regular
+        expression); only mapped ones unless visible is False."""
+        argv = ["xdotool", "search"]
+        if visible:
+            argv.append("--onlyvisible")
+        if pid is not None:
+            argv += ["--pid", str(pid)]
+        if name is not None:
+            argv += ["--name", name]
+        elif pid is None:
+            argv += ["--name", ""]
+        return [int(line) for line in self.run(*argv).split()]
+
+    def window_property(self, window, name):
+        """The value of a window property as xprop prints it, or '' when it is not set."""
+        output = self.run("xprop", "-id", str(window), name)
+        return "" if "not found" in output or "no such atom" in output else output.strip()
+
+    def is_mapped(self, window):
+        """Whether the window is mapped and viewable."""
+        return "Map State: IsViewable" in self.run("xwininfo", "-id", str(window))
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window on the screen."""
+        values = {}
+        for line in self.run("xdotool", "getwindowgeometry", "--shell", str(window)).split():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def mouse_location(self):
+        """(x, y) of the pointer on the screen."""
+        values = dict(item.split(":") for item in self.run("xdotool", "getmouselocation").split())
+        return int(values["x"]), int(values["y"])
+
+    def tray_icons(self, pid):
+        """The process's docked notification-area icons: its mapped windows that carry
+        _XEMBED_INFO and that no window manager took on (Qt puts _XEMBED_INFO on every window of
+        its own, but only an embedded one has no WM_STATE)."""
+        return [window for window in self.windows(pid=pid)
+                if self.window_property(window, "_XEMBED_INFO")
+                and not self.window_property(window, "WM_STATE")]
+
+    def find_tray_icon(self, pid, timeout=DEFAULT_TIMEOUT):
+        """Waits for the process's icon to dock in the notification area and returns its id."""
+        return wait_for(lambda: next(iter(self.tray_icons(pid)), None),
+                        "the tray icon of process %d to dock" % pid, timeout)
+
+    # Acting as the user
+
+    def double_click(self, window):
+        """Double-clicks the left button inside the window, near its top-left corner."""
+        self.run("xdotool", "mousemove", "--window", str(window), "11", "15",
+                 "click", "--repeat", "2", "--delay", "80", "1")
+
+    def right_click(self, window):
+        """Clicks the right button inside the window, near its top-left corner."""
+        self.run("xdotool", "mousemove", "--window", str(window), "11", "15", "click", "3")
+
+    def click_at(self, x, y, button=1):
+        """Clicks a button at a point of the screen."""
+        self.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def key(self, *keys):
+        """Types key names (as xdotool knows them: Down, Return, s) into the focused window."""
+        self.run("xdotool", "key", "--delay", "50", *keys)
+
+    def minimize(self, window):
+        """Asks the window manager to minimise the window."""
+        self.run("xdotool", "windowminimize", str(window))
+
+    def screenshot(self, window, path):
+        """Saves a picture of the window to path (PNG)."""
+        subprocess.run(["import", "-window", str(window), path], env=self.env, check=True,
+                       capture_output=True, timeout=30)

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The alarm dialog under the program's application object, whose notify() catches what a
+// handler throws and shows it with the error display: a failed OK must be shown and leave the
+// dialog open. Its own main, since it needs a TApplication instead of a plain QApplication.
+#include "talarm.h"
+
+#include "alarmstate.h"
+#include "application.h"
+#include "inisettingsstore.h"
+#include "recordingerrordisplay.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+RecordingErrorDisplay* errorDisplay = nullptr;
+
+TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
+    // A file where the settings folder should be: no user, root included, can store there.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile blocker(home.filePath("tolvane"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    const std::string storePath = home.filePath("tolvane/tolvane.ini").toStdString();
+    IniSettingsStore store(storePath);
+    AlarmState state;
+    state.AlarmText.assign("06:00 PM");
+    state.AlarmPlayed = 1;
+    TAlarm dialog(store, state);
+    dialog.FormCreate();
+    dialog.open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); // presses OK a moment later
+    ASSERT_TRUE(QTest::qWaitFor([] { return !errorDisplay->messages.empty(); }, 5000));
+
+    ASSERT_EQ(errorDisplay->messages.size(), 1u);
+    EXPECT_NE(errorDisplay->messages[0].find(storePath), std::string::npos)
+        << errorDisplay->messages[0];
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(state.AlarmText.view(), "06:00 PM");
+    EXPECT_EQ(state.AlarmPlayed, 1);
+
+    // The program goes on: once the store works again, OK stores and closes.
+    ASSERT_TRUE(blocker.remove());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(state.AlarmText.view(), "  :   PM");
+    EXPECT_EQ(errorDisplay->messages.size(), 1u);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    RecordingErrorDisplay display;
+    errorDisplay = &display;
+    TApplication application(argc, argv, display);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The alarm dialog on the real INI store, in a temporary folder.
+#include "talarm.h"
+
+#include "alarmstate.h"
+#include "exception.h"
+#include "inisettingsstore.h"
+#include "qstringprinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+class AlarmDialogOnTheStore : public testing::Test {
+protected:
+    AlarmDialogOnTheStore() { EXPECT_TRUE(folder.isValid()); }
+    ~AlarmDialogOnTheStore() override {
+        // Let the temporary folder be removed even after a test made it read-only.
+        QFile::setPermissions(folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A dialog as the program makes it at start-up, on the store file at storePath.
+    struct Run {
+        explicit Run(const QString& storePath) : store(storePath.toStdString()) {
+            dialog.FormCreate();
+        }
+        QLineEdit& field(const char* name) {
+            return *dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        }
+        IniSettingsStore store;
+        AlarmState state;
+        TAlarm dialog{store, state};
+    };
+
+    QByteArray storeFile() {
+        QFile file(storePath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir folder;
+    QString storePath = folder.filePath("tolvane/tolvane.ini");
+};
+
+TEST_F(AlarmDialogOnTheStore, FirstRunOkWritesTheEmptyFieldsAndTheNextRunShowsThem) {
+    {
+        Run first(storePath);
+        EXPECT_EQ(first.field("MaskEdit1").displayText(), "  :  ");
+        first.dialog.BitBtn1Click();
+    }
+    const QByteArray contents = storeFile();
+    EXPECT_TRUE(contents.contains("[Tolvane]")) << contents.toStdString();
+    EXPECT_TRUE(contents.contains("AM/PM=PM")) << contents.toStdString();
+    Run next(storePath);
+    EXPECT_EQ(next.field("MaskEdit1").displayText(), "  :  ");
+    EXPECT_EQ(next.field("Path").text(), "");
+}
+
+TEST_F(AlarmDialogOnTheStore, LongPathIsStoredWholeAndReadBackAsItsFirst999Characters) {
+    const QString longPath = "/" + QString(1199, 'w');
+    {
+        Run first(storePath);
+        first.field("MaskEdit1").setText("07:30");
+        first.field("Path").setText(longPath);
+        first.dialog.BitBtn1Click();
+        EXPECT_EQ(first.state.AlarmText.view(), "07:30 PM");
+    }
+    EXPECT_TRUE(storeFile().contains("Wav File=" + longPath.toLatin1() + "\n"));
+    Run next(storePath);
+    EXPECT_EQ(next.field("Path").text(), longPath.left(999));
+    EXPECT_EQ(next.field("MaskEdit1").displayText(), "07:30");
+}
+
+struct BrokenFolderCase {
+    const char* name;
+    bool (*breakFolder)(const QString& folder); // false when it cannot be broken here
+    friend void PrintTo(const BrokenFolderCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AlarmDialogOnABrokenStore : public AlarmDialogOnTheStore,
+                                  public testing::WithParamInterface<BrokenFolderCase> {};
+
+TEST_P(AlarmDialogOnABrokenStore, OkFailsNamingTheStoreAndKeepsTheDialogAndTheAlarm) {
+    Run run(storePath);
+    if (!GetParam().breakFolder(folder.filePath("tolvane")))
+        GTEST_SKIP() << "this user writes into read-only folders";
+    run.state.AlarmText.assign("06:00 PM");
+    run.state.AlarmPlayed = 1;
+    run.dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.dialog));
+    run.field("MaskEdit1").setText("07:30");
+
+    std::optional<std::string> message;
+    try {
+        run.dialog.BitBtn1Click();
+    } catch (const Exception& error) {
+        message = error.what();
+    }
+
+    ASSERT_TRUE(message.has_value()) << "the write did not fail";
+    EXPECT_NE(message->find(storePath.toStdString()), std::string::npos) << *message;
+    EXPECT_TRUE(run.dialog.isVisible());
+    EXPECT_EQ(run.field("MaskEdit1").displayText(), "07:30");
+    EXPECT_EQ(run.state.AlarmText.view(), "06:00 PM");
+    EXPECT_EQ(run.state.AlarmPlayed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, AlarmDialogOnABrokenStore,
+    testing::Values(
+        // The user's settings folder made read-only (root writes there all the same).
+        BrokenFolderCase{"ReadOnly",
+                         [](const QString& path) {
+                             QDir().mkpath(path);
+                             QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+                             return geteuid() != 0;
+                         }},
+        // A file where the settings folder should be: no user can write below it.
+        BrokenFolderCase{"FileInItsPlace",
+                         [](const QString& path) {
+                             QFile file(path);
+                             return file.open(QIODevice::WriteOnly);
+                         }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,461 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "inisettingsstore.h"
+
+#include "exception.h"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// A private folder for one test, removed afterwards even when a test made it read-only.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tolvane-store-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        root = pattern;
+    }
+    ~TemporaryFolder() {
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), fs::perms::owner_all);
+        fs::permissions(root, fs::perms::owner_all);
+        fs::remove_all(root);
+    }
+    fs::path root;
+};
+
+void writeFile(const fs::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ostringstream contents;
+    contents << std::ifstream(path, std::ios::binary).rdbuf();
+    return contents.str();
+}
+
+std::string read(IniSettingsStore& store, std::string_view key, std::size_t size,
+                 std::string_view defaultValue = "") {
+    std::string buffer(size, '\x7f');
+    store.getProfileString("Tolvane", key, defaultValue, buffer);
+    const std::size_t end = buffer.find('\0');
+    EXPECT_NE(end, std::string::npos) << "the buffer must be terminated";
+    return buffer.substr(0, end);
+}
+
+std::size_t filesIn(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+// --- Reads ---------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    std::optional<std::string> file; // nothing: there is no file at all
+    std::string_view key;
+    std::size_t size;
+    std::string expected;
+    std::string_view defaultValue = "";
+};
+
+void PrintTo(const ReadCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class IniSettingsStoreRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniSettingsStoreRead, GivesTheValueCutToTheBuffer) {
+    const ReadCase& row = GetParam();
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    if (row.file)
+        writeFile(path, *row.file);
+    IniSettingsStore store(path.string());
+    EXPECT_EQ(read(store, row.key, row.size, row.defaultValue), row.expected);
+    // The second read comes from the cache and must give the same.
+    EXPECT_EQ(read(store, row.key, row.size, row.defaultValue), row.expected);
+}
+
+const std::string LongPath = "/" + std::string(1199, 'w');
+const std::string MegabyteLine = "; " + std::string(1 << 20, 'm') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, IniSettingsStoreRead,
+    testing::Values(
+        // First run: no file, so every read gives "".
+        ReadCase{"NothingStored", std::nullopt, "Time", 10, ""},
+        ReadCase{"EmptyFile", "", "Wav File", 1000, ""},
+        ReadCase{"SectionMissing", "[Other]\nTime=07:30\n", "Time", 10, ""},
+        ReadCase{"KeyMissing", "[Tolvane]\nAM/PM=AM\n", "Time", 10, ""},
+        // The default is what a missing key gives, cut like a value.
+        ReadCase{"DefaultCut", "", "AM/PM", 5, "Morn", "Morning"},
+        // Values within the buffer are read whole, longer ones cut to size - 1 bytes.
+        ReadCase{"TimeWithSecondsWhole", "[Tolvane]\nTime=07:30:00\n", "Time", 10, "07:30:00"},
+        ReadCase{"TwelveCharsCutToNine", "[Tolvane]\nTime=07:30:00.123\n", "Time", 10, "07:30:00."},
+        ReadCase{"MorningCutToMorn", "[Tolvane]\nAM/PM=Morning\n", "AM/PM", 5, "Morn"},
+        ReadCase{"LongWavFileCutTo999", "[Tolvane]\nWav File=" + LongPath + "\n", "Wav File", 1000,
+                 LongPath.substr(0, 999)},
+        ReadCase{"OneByteBufferGetsTerminatorOnly", "[Tolvane]\nTime=07:30\n", "Time", 1, ""},
+        // A present empty value is "", not the default.
+        ReadCase{"EmptyValuePresent", "[Tolvane]\nWav File=\n", "Wav File", 1000, "", "x"},
+        // Hand-edited files.
+        ReadCase{"CommentsAndBlankLines",
+                 "; alarm\n# more\n\n[Tolvane]\n; Time=01:00\n\nTime=07:30\n", "Time", 10, "07:30"},
+        ReadCase{"CrlfEndings", "[Tolvane]\r\nTime=07:30\r\nAM/PM=AM\r\n", "Time", 10, "07:30"},
+        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[Tolvane]\nAM/PM=PM\n", "AM/PM", 5, "PM"},
+        ReadCase{"BlanksAroundSection", "  [ Tolvane ]  \nTime=07:30\n", "Time", 10, "07:30"},
+        ReadCase{"BlanksBeforeEquals", "[Tolvane]\n\tTime  =07:30\n", "Time", 10, "07:30"},
+        // The value is kept as written after "=", so blanks there are part of it.
+        ReadCase{"BlanksAfterEqualsKept", "[Tolvane]\nTime =  :  \n", "Time", 10, "  :  "},
+        ReadCase{"RepeatedKeyFirstWins", "[Tolvane]\nTime=07:30\nTime=08:00\n", "Time", 10,
+                 "07:30"},
+        ReadCase{"RepeatedSectionMerged", "[Tolvane]\nTime=07:30\n[X]\n[Tolvane]\nAM/PM=AM\n",
+                 "AM/PM", 5, "AM"},
+        ReadCase{"RepeatedSectionFirstKeyWins", "[Tolvane]\nTime=07:30\n[Tolvane]\nTime=9\n",
+                 "Time", 10, "07:30"},
+        ReadCase{"LineWithoutEqualsIgnored", "[Tolvane]\ngarbage line\nTime=07:30\n", "Time", 10,
+                 "07:30"},
+        ReadCase{"UnclosedHeaderIgnored", "[Tolvane]\n[Broken\nTime=07:30\n", "Time", 10, "07:30"},
+        ReadCase{"NonUtf8BytesAsTheyAre", "[Tolvane]\nWav File=/m\xE9lodie\xFF.wav\n", "Wav File",
+                 1000, "/m\xE9lodie\xFF.wav"},
+        ReadCase{"MegabyteLine", MegabyteLine + "[Tolvane]\nTime=07:30\n" + MegabyteLine, "Time",
+                 10, "07:30"},
+        ReadCase{"LastLineWithoutEnd", "[Tolvane]\nTime=07:30", "Time", 10, "07:30"},
+        ReadCase{"EqualsInValue", "[Tolvane]\nWav File=/a=b.wav\n", "Wav File", 1000, "/a=b.wav"},
+        // Names match exactly.
+        ReadCase{"KeyCaseMatters", "[Tolvane]\ntime=07:30\n", "Time", 10, ""},
+        ReadCase{"SectionCaseMatters", "[tolvane]\nTime=07:30\n", "Time", 10, ""},
+        ReadCase{"KeyBeforeAnySection", "Time=07:30\n[Tolvane]\n", "Time", 10, ""}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(IniSettingsStoreReadEdge, EmptyBufferIsLeftUntouched) {
+    TemporaryFolder folder;
+    IniSettingsStore store((folder.root / "tolvane.ini").string());
+    store.getProfileString("Tolvane", "Time", "default", std::span<char>());
+}
+
+TEST(IniSettingsStoreReadEdge, FolderInPlaceOfFileReadsAsEmpty) {
+    TemporaryFolder folder;
+    fs::create_directory(folder.root / "tolvane.ini");
+    IniSettingsStore store((folder.root / "tolvane.ini").string());
+    EXPECT_EQ(read(store, "Time", 10, "d"), "d");
+}
+
+// --- Writes --------------------------------------------------------------------------------
+
+class IniSettingsStoreWrite : public testing::Test {
+protected:
+    TemporaryFolder folder;
+    fs::path path = folder.root / "config" / "tolvane" / "tolvane.ini";
+    IniSettingsStore store{path.string()};
+
+    std::string message(std::string_view key, std::string_view value) {
+        try {
+            store.writeProfileString("Tolvane", key, value);
+        } catch (const Exception& error) {
+            return error.what();
+        }
+        ADD_FAILURE() << "the write did not fail";
+        return {};
+    }
+};
+
+TEST_F(IniSettingsStoreWrite, FirstWriteCreatesPrivateFolderSectionAndKey) {
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    EXPECT_EQ(readFile(path), "[Tolvane]\nTime=07:30\n");
+    EXPECT_EQ(fs::status(path.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(read(store, "Time", 10), "07:30");
+}
+
+TEST_F(IniSettingsStoreWrite, DialogConfirmationStoresTheThreeKeysAndReadsThemBack) {
+    store.writeProfileString("Tolvane", "Time", "  :  ");
+    store.writeProfileString("Tolvane", "AM/PM", "PM");
+    store.writeProfileString("Tolvane", "Wav File", "");
+    EXPECT_EQ(readFile(path), "[Tolvane]\nTime=  :  \nAM/PM=PM\nWav File=\n");
+    EXPECT_EQ(read(store, "Time", 10), "  :  ");
+    EXPECT_EQ(read(store, "AM/PM", 5), "PM");
+    EXPECT_EQ(read(store, "Wav File", 1000, "absent"), "");
+
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    EXPECT_EQ(read(store, "Time", 10), "07:30");
+    // A fresh store, as at the next start, sees the same.
+    IniSettingsStore again(path.string());
+    EXPECT_EQ(read(again, "Time", 10), "07:30");
+}
+
+TEST_F(IniSettingsStoreWrite, KeepsEveryOtherLineOfAHandEditedFileByteForByte) {
+    fs::create_directories(path.parent_path());
+    const std::string before = "\xEF\xBB\xBF; mine\r\n"
+                               "[Other]\r\n"
+                               "Time=11:11\r\n"
+                               "  junk without equals\r\n"
+                               "\r\n"
+                               "[ Tolvane ]\r\n"
+                               "Time = 06:00\r\n"
+                               "# keep me\r\n"
+                               "Time=ignored\r\n"
+                               "\r\n"
+                               "[Z]\r\n"
+                               "\xFF\xFE=bytes";
+    writeFile(path, before);
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    store.writeProfileString("Tolvane", "AM/PM", "AM");
+    store.writeProfileString("Tolvane", "Wav File", "/s/a.wav");
+    EXPECT_EQ(readFile(path), "\xEF\xBB\xBF; mine\r\n"
+                              "[Other]\r\n"
+                              "Time=11:11\r\n"
+                              "  junk without equals\r\n"
+                              "\r\n"
+                              "[ Tolvane ]\r\n"
+                              "Time =07:30\r\n"
+                              "# keep me\r\n"
+                              "Time=ignored\r\n"
+                              "AM/PM=AM\r\n"
+                              "Wav File=/s/a.wav\r\n"
+                              "\r\n"
+                              "[Z]\r\n"
+                              "\xFF\xFE=bytes");
+}
+
+TEST_F(IniSettingsStoreWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
+    fs::create_directories(path.parent_path());
+    writeFile(path, "[Tolvane]\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(filesIn(path.parent_path()), 1u);
+}
+
+TEST_F(IniSettingsStoreWrite, SymbolicLinkStaysAndItsTargetChanges) {
+    fs::create_directories(path.parent_path());
+    const fs::path target = folder.root / "dotfiles.ini";
+    writeFile(target, "[Tolvane]\nTime=06:00\n");
+    fs::create_symlink(target, path);
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(readFile(target), "[Tolvane]\nTime=07:30\n");
+}
+
+TEST_F(IniSettingsStoreWrite, LineBreakIsRefusedAndNothingChanges) {
+    store.writeProfileString("Tolvane", "Wav File", "/a.wav");
+    EXPECT_EQ(message("Wav File", "/b.wav\n[Evil]"),
+              "Cannot save the alarm settings to " + path.string() +
+                  ": a line break or NUL character cannot be stored");
+    EXPECT_EQ(readFile(path), "[Tolvane]\nWav File=/a.wav\n");
+    EXPECT_EQ(read(store, "Wav File", 1000), "/a.wav");
+}
+
+TEST_F(IniSettingsStoreWrite, ReadOnlyFolderFailsNamingTheFile) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    fs::create_directories(path.parent_path());
+    writeFile(path, "[Tolvane]\nTime=06:00\n");
+    fs::permissions(path.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(message("Time", "07:30"),
+              "Cannot save the alarm settings to " + path.string() + ": Permission denied");
+    EXPECT_EQ(read(store, "Time", 10), "06:00");
+}
+
+TEST_F(IniSettingsStoreWrite, FileInPlaceOfFolderFailsNamingTheFile) {
+    fs::create_directories(path.parent_path().parent_path());
+    writeFile(path.parent_path(), "not a folder");
+    EXPECT_EQ(message("Time", "07:30"),
+              "Cannot save the alarm settings to " + path.string() + ": Not a directory");
+}
+
+TEST_F(IniSettingsStoreWrite, UnreadableStoreIsNotOverwritten) {
+    fs::create_directories(path);
+    EXPECT_EQ(message("Time", "07:30"),
+              "Cannot save the alarm settings to " + path.string() + ": Is a directory");
+}
+
+// A full disk stands in for every failure while writing: the size limit makes the write of
+// the new contents fail half-way, as ENOSPC would.
+TEST_F(IniSettingsStoreWrite, FailedWriteLeavesTheOldFileAndTheCacheTellsTheTruth) {
+    const std::string before = "[Tolvane]\nWav File=/old.wav\n" + std::string(100, ';') + "\n";
+    fs::create_directories(path.parent_path());
+    writeFile(path, before);
+    EXPECT_EQ(read(store, "Wav File", 1000), "/old.wav");
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = before.size();
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string error = message("Wav File", "/" + std::string(500, 'n') + ".wav");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(error, "Cannot save the alarm settings to " + path.string() + ": File too large");
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(read(store, "Wav File", 1000), "/old.wav");
+    EXPECT_EQ(filesIn(path.parent_path()), 1u) << "the temporary file must be removed";
+}
+
+TEST_F(IniSettingsStoreWrite, KeepsWhatAnotherWriterAddedSinceTheLastRead) {
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    EXPECT_EQ(read(store, "Time", 10), "07:30");
+    writeFile(path, "[Tolvane]\nTime=07:30\n[Theirs]\nx=1\n");
+    store.writeProfileString("Tolvane", "AM/PM", "AM");
+    EXPECT_EQ(readFile(path), "[Tolvane]\nTime=07:30\nAM/PM=AM\n[Theirs]\nx=1\n");
+}
+
+// --- Changes made by other programs --------------------------------------------------------
+
+// How another program replaces "Time=06:00" with "Time=07:30" (same size) behind the store's
+// back, each in a way that hides one more of the usual signs of a change.
+enum class OtherWriter { InPlace, InPlaceWithOldTimes, RenameWithOldTimes };
+
+class IniSettingsStoreOtherWriter : public testing::TestWithParam<OtherWriter> {};
+
+TEST_P(IniSettingsStoreOtherWriter, NextReadSeesTheChange) {
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    writeFile(path, "[Tolvane]\nTime=06:00\n");
+    struct stat before {};
+    stat(path.c_str(), &before);
+    IniSettingsStore store(path.string());
+    ASSERT_EQ(read(store, "Time", 10), "06:00");
+
+    const fs::path written =
+        GetParam() == OtherWriter::RenameWithOldTimes ? folder.root / "new.ini" : path;
+    writeFile(written, "[Tolvane]\nTime=07:30\n");
+    if (GetParam() != OtherWriter::InPlace) {
+        const std::array<timespec, 2> times{before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, written.c_str(), times.data(), 0), 0);
+    }
+    if (written != path)
+        fs::rename(written, path);
+    EXPECT_EQ(read(store, "Time", 10), "07:30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IniSettingsStoreOtherWriter,
+                         testing::Values(
+                             // An editor saving in place within the same second: the
+                             // nanoseconds of the modification time tell.
+                             OtherWriter::InPlace,
+                             // A tool that puts the old modification time back: the change
+                             // time, which no program can set, tells.
+                             OtherWriter::InPlaceWithOldTimes,
+                             // A rename-replace with the old times: the inode tells.
+                             OtherWriter::RenameWithOldTimes),
+                         [](const testing::TestParamInfo<OtherWriter>& info) {
+                             switch (info.param) {
+                             case OtherWriter::InPlace:
+                                 return "InPlace";
+                             case OtherWriter::InPlaceWithOldTimes:
+                                 return "InPlaceWithOldTimes";
+                             case OtherWriter::RenameWithOldTimes:
+                                 return "RenameWithOldTimes";
+                             }
+                             return "";
+                         });
+
+TEST(IniSettingsStoreOtherWriterEdge, RemovedFileReadsAsNothingStored) {
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    writeFile(path, "[Tolvane]\nTime=06:00\n");
+    IniSettingsStore store(path.string());
+    ASSERT_EQ(read(store, "Time", 10), "06:00");
+    fs::remove(path);
+    EXPECT_EQ(read(store, "Time", 10), "");
+}
+
+// A link pointed at another file leaves the file read before unchanged, so only a look at the
+// path itself, which the store takes at least once a second, can notice it.
+TEST(IniSettingsStoreOtherWriterEdge, RepointedLinkIsSeenWithinASecond) {
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    writeFile(folder.root / "a.ini", "[Tolvane]\nTime=06:00\n");
+    writeFile(folder.root / "b.ini", "[Tolvane]\nTime=07:30\n");
+    fs::create_symlink("a.ini", path);
+    IniSettingsStore store(path.string());
+    ASSERT_EQ(read(store, "Time", 10), "06:00");
+    fs::create_symlink("b.ini", folder.root / "new-link");
+    fs::rename(folder.root / "new-link", path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (read(store, "Time", 10) != "07:30" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read(store, "Time", 10), "07:30");
+}
+
+// --- Where the file lives ------------------------------------------------------------------
+
+struct PathCase {
+    const char* name;
+    const char* xdgConfigHome; // nullptr: unset
+    std::string expected;
+};
+
+void PrintTo(const PathCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DefaultSettingsPath : public testing::TestWithParam<PathCase> {
+protected:
+    void SetUp() override {
+        saveVariable("HOME", home);
+        saveVariable("XDG_CONFIG_HOME", xdg);
+        setenv("HOME", "/home/ada", 1);
+    }
+    void TearDown() override {
+        restoreVariable("HOME", home);
+        restoreVariable("XDG_CONFIG_HOME", xdg);
+    }
+
+private:
+    static void saveVariable(const char* name, std::optional<std::string>& saved) {
+        if (const char* value = std::getenv(name))
+            saved = value;
+    }
+    static void restoreVariable(const char* name, const std::optional<std::string>& saved) {
+        if (saved)
+            setenv(name, saved->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::optional<std::string> home, xdg;
+};
+
+TEST_P(DefaultSettingsPath, FollowsTheXdgRules) {
+    const PathCase& row = GetParam();
+    if (row.xdgConfigHome)
+        setenv("XDG_CONFIG_HOME", row.xdgConfigHome, 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(defaultSettingsPath(), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DefaultSettingsPath,
+                         testing::Values(
+                             // The usual desktop: no variable, so the folder under the home folder.
+                             PathCase{"Unset", nullptr, "/home/ada/.config/tolvane/tolvane.ini"},
+                             PathCase{"Absolute", "/srv/cfg", "/srv/cfg/tolvane/tolvane.ini"},
+                             // Empty and relative values are to be ignored.
+                             PathCase{"Empty", "", "/home/ada/.config/tolvane/tolvane.ini"},
+                             PathCase{"Relative", "cfg", "/home/ada/.config/tolvane/tolvane.ini"}),
+                         [](const testing::TestParamInfo<PathCase>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace

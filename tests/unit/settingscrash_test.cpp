@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Kills a process that keeps rewriting the settings at random moments, and checks that the file
+// always holds whole values of one alarm or the other and the rest of the file unchanged.
+// TOLVANE_CRASH_KILLS sets the number of kills (300 unless told).
+#include "inidocument.h"
+#include "settingscrashsets.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ostringstream contents;
+    contents << std::ifstream(path, std::ios::binary).rdbuf();
+    return contents.str();
+}
+
+int killCount() {
+    const char* text = std::getenv("TOLVANE_CRASH_KILLS");
+    return text != nullptr ? std::atoi(text) : 300;
+}
+
+// A hand-edited store of many sections, so that each write takes long enough to be hit.
+std::string handEditedFrame(const AlarmSet& set) {
+    std::string text = "; edited by hand\r\n";
+    for (int section = 0; section < 500; ++section)
+        text += "[Section " + std::to_string(section) + "]\r\nkey=value " +
+                std::to_string(section) + "\r\n; note\r\n\r\n";
+    text += "[Tolvane]\r\nTime=" + set.time + "\r\nAM/PM=" + set.amPm +
+            "\r\nWav File=" + set.wavFile + "\r\n";
+    return text;
+}
+
+// Starts the writer and returns its id once it is about to write.
+pid_t startWriter(const std::string& path) {
+    int output[2];
+    if (pipe(output) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::string program = SETTINGS_WRITER;
+    std::string argument = path;
+    char* arguments[] = {program.data(), argument.data(), nullptr};
+    pid_t writer = 0;
+    const int failed = posix_spawn(&writer, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    char ready[6] = {};
+    const bool started = failed == 0 && read(output[0], ready, sizeof ready) == sizeof ready;
+    close(output[0]);
+    if (!started)
+        throw std::runtime_error("the settings writer did not start");
+    return writer;
+}
+
+TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
+    std::string pattern = (fs::temp_directory_path() / "tolvane-crash-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const fs::path path = folder / "tolvane.ini";
+    const auto sets = crashSets();
+    const std::string frame = handEditedFrame(sets[0]);
+    std::ofstream(path, std::ios::binary) << frame;
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+    int killedMidWrite = 0;
+    const int kills = killCount();
+    for (int kill = 0; kill < kills; ++kill) {
+        const pid_t writer = startWriter(path.string());
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+
+        const std::string text = readFile(path);
+        IniDocument document = IniDocument::parse(text);
+        for (const auto& [key, a, b] : {std::tuple{"Time", sets[0].time, sets[1].time},
+                                        std::tuple{"AM/PM", sets[0].amPm, sets[1].amPm},
+                                        std::tuple{"Wav File", sets[0].wavFile, sets[1].wavFile}}) {
+            const auto value = document.value("Tolvane", key);
+            ASSERT_TRUE(value == a || value == b) << "kill " << kill << ": " << key << " is torn";
+        }
+        document.setValue("Tolvane", "Time", sets[0].time);
+        document.setValue("Tolvane", "AM/PM", sets[0].amPm);
+        document.setValue("Tolvane", "Wav File", sets[0].wavFile);
+        ASSERT_EQ(document.serialise(), frame) << "kill " << kill << ": the rest changed";
+
+        // What a kill leaves behind is the writer's unfinished temporary file.
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != path) {
+                ++killedMidWrite;
+                fs::remove(entry.path());
+            }
+    }
+    std::cout << kills << " kills, " << killedMidWrite << " of them while a file was written\n";
+    fs::remove_all(folder);
+}
+
+} // namespace
