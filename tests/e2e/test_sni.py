@@ -128,13 +128,22 @@ class SniTestBase:
         watcher.activate()
         probe.wait_for_line("activated Trigger")
 
+    def availability(self, probe):
+        start = len(probe)
+        probe.send("available")
+        return probe.wait_for_line(lambda line: line.startswith("available "), start=start)
+
     def test_the_item_registers_again_with_a_watcher_that_comes_back(self):
         watcher = self.start_watcher()
-        self.start_probe()
+        probe = self.start_probe()
         watcher.wait_registered()
         self.assertEqual(watcher.quit(), 0)
+        # Once Qt has chosen D-Bus, the tray is there exactly while the watcher is.
+        wait_for(lambda: self.availability(probe) == "available false",
+                 "the tray to be reported gone")
         watcher = self.start_watcher()
         watcher.wait_registered()
+        self.assertEqual(self.availability(probe), "available true")
         self.assertEqual(watcher.props()["ToolTip"], "Probe tip")
         watcher.activate()
 
@@ -143,10 +152,7 @@ class SniTestBase:
         probe = self.start_probe()
         probe.wait_for_line("available false")
         watcher = self.start_watcher()
-        start = len(probe)
-        probe.send("available")
-        self.assertEqual(probe.wait_for_line(lambda line: line.startswith("available "),
-                                             start=start), "available false")
+        self.assertEqual(self.availability(probe), "available false")
         self.assertEqual(watcher.items(), [])
 
 
