@@ -156,6 +156,46 @@ class SniTestBase:
         self.assertEqual(watcher.items(), [])
 
 
+class WatcherTest(unittest.TestCase):
+    """The watcher's own D-Bus face, as other item and host implementations see it."""
+
+    def setUp(self):
+        self.bus = DBusSession()
+        self.bus.start()
+        self.addCleanup(self.bus.stop)
+        self.watcher = SniWatcher(self.bus)
+        self.watcher.start()
+        self.addCleanup(self.watcher.stop)
+
+    def dbus_send(self, *arguments):
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
+             "/StatusNotifierWatcher", *arguments],
+            env=dict(os.environ, **self.bus.env), capture_output=True, text=True, timeout=20,
+            check=True)
+        return result.stdout
+
+    def watcher_property(self, name):
+        return self.dbus_send("org.freedesktop.DBus.Properties.Get",
+                              "string:org.kde.StatusNotifierWatcher", "string:" + name)
+
+    def test_it_says_a_host_is_registered(self):
+        # Without that, Qt does not use D-Bus for its tray icons at all.
+        self.assertIn("boolean true", self.watcher_property("IsStatusNotifierHostRegistered"))
+        self.assertIn("int32 0", self.watcher_property("ProtocolVersion"))
+
+    def test_an_item_registered_by_object_path_belongs_to_its_caller_until_it_leaves(self):
+        # Some item implementations pass their object path rather than a service name.
+        self.dbus_send("org.kde.StatusNotifierWatcher.RegisterStatusNotifierItem",
+                       "string:/org/example/Item")
+        item = self.watcher.wait_registered()
+        self.assertTrue(item.startswith(":") and item.endswith("/org/example/Item"), item)
+        # dbus-send has left the bus by now, so the item goes with it.
+        self.watcher.wait_unregistered(item)
+        self.assertNotIn("/org/example/Item",
+                         self.watcher_property("RegisteredStatusNotifierItems"))
+
+
 class X11SniTest(SniTestBase, unittest.TestCase):
     """Under Xvfb with no XEmbed notification area, so the item is all there is."""
 
