@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class X11WindowState;
-
 #include <QObject>
 
 class QWidget;
+class X11WindowState;
 
 // The application window: the program's presence on the taskbar, which its top-level windows
 // share. While it is hidden, every top-level window of the program skips the taskbar, also one
-// shown later.
+// shown later (from its first expose, when the window manager has taken it on).
 class QtApplicationWindow final : public QObject {
     Q_OBJECT
 public:

@@ -20,7 +20,7 @@ void QtNotificationArea::notifyIcon(NotifyIconMessage message, const NotifyIconD
     case NotifyIconMessage::NIM_ADD: {
         Icon& icon = found != icons.end() ? found->second : icons[key];
         if (!icon.tray) {
-            icon.tray = std::make_unique<QSystemTrayIcon>();
+            icon.tray = std::make_unique<QSystemTrayIcon>(this);
             connect(icon.tray.get(), &QSystemTrayIcon::activated, this,
                     [this, key](QSystemTrayIcon::ActivationReason reason) { report(key, reason); });
         }

@@ -152,7 +152,9 @@ class TrayIconTest(unittest.TestCase):
     def test_the_icon_comes_back_when_the_notification_area_restarts(self):
         self.session.stop_tray()
         wait_for(lambda: not self.session.tray_icons(self.probe.pid), "the icon to go")
+        self.probe.expect("area gone")
         self.session.start_tray()
+        self.probe.expect("area available")
         self.icon = self.session.find_tray_icon(self.probe.pid)
         self.restore_by_double_click()
 
