@@ -1,0 +1,81 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private Wayland session for end-to-end tests: weston's headless backend with its own
+socket, HOME and XDG_RUNTIME_DIR, and no session bus.
+
+    with WestonSession() as session:
+        program = session.spawn([path], stdout=subprocess.PIPE)
+
+Programs started through spawn get WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland. Every wait
+polls with a deadline; weston is stopped by its process id.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from xsession import stop_process, wait_for
+
+SOCKET = "wayland-tolvane"
+
+
+class WestonSession:
+    """weston --backend=headless-backend.so on a socket of its own."""
+
+    def __init__(self):
+        self._home = None
+        self._processes = []
+        self.weston = None
+        self.env = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        """Starts weston and returns once its socket takes connections."""
+        self._home = tempfile.mkdtemp(prefix="tolvane-w-")
+        runtime = os.path.join(self._home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = {key: value for key, value in os.environ.items()
+                    if not key.startswith(("QT_", "WAYLAND_", "XDG_SESSION", "DISPLAY"))}
+        self.env.update(HOME=self._home, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET,
+                        QT_QPA_PLATFORM="wayland",
+                        DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
+        log = open(os.path.join(self._home, "weston.log"), "w", encoding="utf-8")
+        with log:
+            self.weston = self.spawn(["weston", "--backend=headless-backend.so",
+                                      "--socket=" + SOCKET, "--idle-time=0"],
+                                     stdout=log, stderr=subprocess.STDOUT)
+        try:
+            wait_for(self._ready, "weston's socket " + SOCKET)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _ready(self):
+        if self.weston.poll() is not None:
+            with open(os.path.join(self._home, "weston.log"), encoding="utf-8") as log:
+                raise RuntimeError("weston ended (status %d): %s"
+                                   % (self.weston.returncode, log.read()[-2000:]))
+        return os.path.exists(os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET))
+
+    def stop(self):
+        """Stops every process of the session, the latest first, and removes its files."""
+        for process in reversed(self._processes):
+            stop_process(process)
+        self._processes.clear()
+        if self._home:
+            shutil.rmtree(self._home, ignore_errors=True)
+            self._home = None
+
+    def spawn(self, argv, **popen_args):
+        """Starts a program in the session; the session stops it at the end if still running."""
+        env = dict(self.env)
+        env.update(popen_args.pop("env", {}))
+        process = subprocess.Popen(argv, env=env, **popen_args)
+        self._processes.append(process)
+        return process
