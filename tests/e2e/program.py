@@ -145,6 +145,9 @@ class Tolvane:
         if self.start_at:
             # The start-at form keeps time moving; the frozen form would stop the timers.
             env.update(LD_PRELOAD=faketime_library(), FAKETIME="@" + self.start_at)
+            # A sanitized build wants its runtime loaded first; the preloaded clock comes first.
+            asan = [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]
+            env["ASAN_OPTIONS"] = ":".join(option for option in asan if option)
         return env
 
     def start(self, *arguments):
