@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -572,22 +573,49 @@ TEST_F(ClockWindow, ExitClosesTheWindowAndEndsTheLoop) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ClockWindow, ExitWithTheAlarmDialogOpenCancelsIt) {
+// "E&xit" from the pop-up menu, which stays reachable while a dialog is modal to the window.
+struct ExitCase {
+    const char* name;
+    const char* opener; // the window's menu item that opens the dialog
+};
+
+void PrintTo(const ExitCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ExitWithDialogOpen : public ClockWindow, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitWithDialogOpen, CancelsTheDialogAndEndsTheLoop) {
     createHidden();
-    bool dialogWasOpen = false;
-    auto waiter = whenModalShows<TAlarm>([&](TAlarm& dialog) {
-        dialogWasOpen = dialog.isVisible();
+    window->TrayIcon1DblClick();
+    const QFont timeFont = Time1().font();
+    QPointer<QDialog> open;
+    auto waiter = whenModalShows<QDialog>([&](QDialog& dialog) {
+        open = &dialog;
         popupItem("Exit2").trigger();
     });
-    QTimer::singleShot(0, &item("SetAlarm1"), &QAction::trigger);
+    QTimer::singleShot(0, &item(GetParam().opener), &QAction::trigger);
     EXPECT_EQ(runLoop(), 0);
-    EXPECT_TRUE(dialogWasOpen);
-    EXPECT_FALSE(alarm->isVisible());
-    EXPECT_EQ(alarm->result(), QDialog::Rejected);
-    EXPECT_TRUE(store.writes.empty());
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->isVisible());
+    EXPECT_EQ(open->result(), QDialog::Rejected);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(store.writes.empty());
+    EXPECT_EQ(Time1().font(), timeFont);
+    EXPECT_TRUE(Image1().pixmap().isNull());
     EXPECT_TRUE(errorDisplay->messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ClockWindow, ExitWithDialogOpen,
+                         testing::Values(
+                             // Its OK would store the settings.
+                             ExitCase{"AlarmDialog", "SetAlarm1"}, ExitCase{"AboutBox", "About1"},
+                             // Closed as cancelled, its choice must not reach the label.
+                             ExitCase{"FontDialog", "ChangeFont1"},
+                             ExitCase{"OpenPicture", "ChangeBackgroundPicture1"}),
+                         [](const testing::TestParamInfo<ExitCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 
