@@ -11,6 +11,7 @@
 #include "fakenotificationarea.h"
 #include "fakeprofilestore.h"
 #include "forms.h"
+#include "messagenumbers.h"
 #include "modalwaiter.h"
 #include "pictureloader.h"
 #include "qstringprinter.h"
@@ -262,14 +263,16 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"Maximised", [](QWidget& window) { window.showMaximized(); }}),
     [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
 
-TEST_F(ClockWindow, DoubleClickShowsLikeShow) {
+// A double-click on the icon, as the notification area reports it to the icon's window.
+TEST_F(ClockWindow, DoubleClickOnTheIconShowsTheWindow) {
     createHidden();
-    window->TrayIcon1DblClick();
+    ASSERT_FALSE(area.records.empty());
+    const NotifyIconData& icon = area.records.back();
+    windows.sendMessage(icon.hWnd, icon.uCallbackMessage, icon.uID, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
     waitUntilActive();
-    QTest::qWait(300);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(errorDisplay->messages.empty());
 }
 
 TEST_F(ClockWindow, MinimizeHidesToTheNotificationArea) {
@@ -291,6 +294,15 @@ TEST_F(ClockWindow, WithoutNotificationAreaMinimizeMinimises) {
     QTest::qWait(0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(ClockWindow, OnceTheNotificationAreaAppearsMinimizeHides) {
+    area.setAvailable(false);
+    create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    area.setAvailable(true);
+    triggerFromEventLoop(item("Minimize1"));
+    EXPECT_FALSE(window->isVisible());
 }
 
 // The font dialog's controls, found by their names as a person finds them by their labels.
