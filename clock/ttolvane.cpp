@@ -219,5 +219,9 @@ void TTolvane::ChangeBackgroundPicture1Click() {
 }
 
 void TTolvane::Minimize1Click() {
-    hide();
+    // Hidden without a notification area, the clock could not be reached again.
+    if (TrayIcon1->Enabled())
+        hide();
+    else
+        showMinimized();
 }

@@ -1,0 +1,644 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The clock window offscreen, built as the entry routine builds it, with the alarm dialog and the
+// About box as its forms. Its own main: a TApplication, whose notify() shows what a handler
+// throws, so the menu items are triggered from the event loop as a click triggers them.
+#include "ttolvane.h"
+
+#include "alarmstate.h"
+#include "application.h"
+#include "calllog.h"
+#include "fakelocalclock.h"
+#include "fakenotificationarea.h"
+#include "fakeprofilestore.h"
+#include "forms.h"
+#include "messagenumbers.h"
+#include "modalwaiter.h"
+#include "pictureloader.h"
+#include "qstringprinter.h"
+#include "qtwindowsystem.h"
+#include "recordingerrordisplay.h"
+#include "recordingsoundoutput.h"
+#include "tabout.h"
+#include "talarm.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+RecordingErrorDisplay* errorDisplay = nullptr;
+constexpr int deadlineMs = 10'000;
+
+QString picture(const char* name) {
+    return QStringLiteral(TOLVANE_TEST_DATA "/pictures/") + QString::fromLatin1(name);
+}
+
+struct SetOnExit {
+    bool& flag;
+    ~SetOnExit() { flag = true; }
+};
+
+// Triggers item from the event loop, as a click does, so that an Exception its handler throws
+// goes through the application object; returns once the handler has returned or thrown.
+void triggerFromEventLoop(QAction& item) {
+    bool returned = false;
+    QTimer::singleShot(0, &item, [&] {
+        const SetOnExit done{returned};
+        item.trigger();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returned; }, deadlineMs)) << "handler still running";
+}
+
+// The window, its services and the two dialogs, created in the entry routine's order.
+class ClockWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        errorDisplay->messages.clear();
+        clock.set(7, 5); // 7:05 AM on 3/5/2026
+    }
+
+    void TearDown() override {
+        Tolvane = nullptr;
+        Alarm = nullptr;
+        About = nullptr;
+    }
+
+    void create() {
+        window = std::make_unique<TTolvane>(
+            ClockWindowServices{state, store, clock, sound, windows, area});
+        Tolvane = window.get();
+        application().dispatch([&] { window->FormCreate1(); });
+        alarm = std::make_unique<TAlarm>(store, state, window.get());
+        Alarm = alarm.get();
+        application().dispatch([&] { alarm->FormCreate(); });
+        about = std::make_unique<TAbout>(window.get());
+        About = about.get();
+        window->showAtStart();
+    }
+
+    // Started as with a notification area: shown in its stored, minimised state and then
+    // hidden by the tray icon.
+    void createHidden() {
+        create();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs))
+            << "the window stayed on screen";
+        // The hide itself queues another one, which would undo a show that came before it.
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            &windows, [&] { ran = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, deadlineMs));
+    }
+
+    static TApplication& application() { return *static_cast<TApplication*>(qApp); }
+
+    template <typename T> T& child(const char* name) {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr)
+            throw std::runtime_error(std::string("no child ") + name);
+        return *found;
+    }
+    QLabel& Image1() { return child<QLabel>("Image1"); }
+    QLabel& Time1() { return child<QLabel>("Time1"); }
+    QLabel& Date1() { return child<QLabel>("Date1"); }
+    QAction& item(const char* name) { return child<QAction>(name); }
+
+    // The tray icon's pop-up menu: a top-level menu of its own, so that a dialog modal to the
+    // window does not block it.
+    QMenu& popupMenu() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget);
+                menu && menu->findChild<QAction*>("Show1"))
+                return *menu;
+        throw std::runtime_error("no pop-up menu");
+    }
+    QAction& popupItem(const char* name) {
+        return *popupMenu().findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    void waitUntilActive() { ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), deadlineMs)); }
+
+    CallLog log;
+    FakeNotificationArea area{log};
+    FakeProfileStore store;
+    FakeLocalClock clock;
+    RecordingSoundOutput sound;
+    QtWindowSystem windows;
+    AlarmState state;
+    std::unique_ptr<TTolvane> window;
+    std::unique_ptr<TAlarm> alarm;
+    std::unique_ptr<TAbout> about;
+};
+
+TEST_F(ClockWindow, StartsHiddenWithTheLaidOutLabels) {
+    createHidden();
+    EXPECT_EQ(window->windowTitle(), "Tolvane");
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(Time1().text(), "7:05 AM");
+    EXPECT_EQ(Date1().text(), "3/5/2026");
+
+    EXPECT_EQ(Time1().pos(), QPoint(38, 33));
+    EXPECT_EQ(Time1().size(), Time1().sizeHint()); // sized to its text
+    EXPECT_EQ(Date1().geometry(), QRect(135, 103, 116, 26));
+    EXPECT_EQ(Image1().alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_TRUE(Image1().pixmap().isNull());
+    struct Expected {
+        QLabel* label;
+        int pixelSize;
+    };
+    for (const Expected& expected : {Expected{&Time1(), 43}, Expected{&Date1(), 20}}) {
+        SCOPED_TRACE(expected.label->objectName().toStdString());
+        EXPECT_TRUE(expected.label->autoFillBackground());
+        EXPECT_EQ(expected.label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_EQ(expected.label->font().family(), "MS Sans Serif");
+        EXPECT_EQ(expected.label->font().pixelSize(), expected.pixelSize);
+        EXPECT_TRUE(expected.label->font().bold());
+    }
+}
+
+TEST_F(ClockWindow, MenusHaveTheirCaptionsInOrderAndNoShortcuts) {
+    createHidden();
+    auto captions = [](const QList<QAction*>& actions) {
+        QStringList texts;
+        for (const QAction* action : actions) {
+            texts << action->text();
+            EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+        }
+        return texts;
+    };
+    const QMenuBar& bar = child<QMenuBar>("MainMenu1");
+    EXPECT_EQ(captions(bar.actions()), QStringList({"&File", "&Edit", "&Help"}));
+    EXPECT_EQ(captions(child<QMenu>("File1").actions()), QStringList({"E&xit"}));
+    EXPECT_EQ(captions(child<QMenu>("Edit1").actions()),
+              QStringList({"Set Alarm", "Change Font", "Change Background Picture", "Minimize"}));
+    EXPECT_EQ(captions(child<QMenu>("Help1").actions()), QStringList({"&About"}));
+    EXPECT_EQ(captions(popupMenu().actions()),
+              QStringList({"S&how", "&Set Alarm", "&Change Background Picture", "E&xit"}));
+}
+
+// A right-click anywhere in the window, labels included, must show nothing (a main window
+// would otherwise offer its tool bar menu).
+TEST_F(ClockWindow, RightClickInTheWindowShowsNoMenu) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    waitUntilActive();
+    for (QWidget* target : {static_cast<QWidget*>(&Time1()), static_cast<QWidget*>(&Image1()),
+                            static_cast<QWidget*>(window.get())}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << target->objectName().toStdString();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+}
+
+TEST_F(ClockWindow, TimerTicksMoveTheTime) {
+    createHidden();
+    clock.set(7, 6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Time1().text() == "7:06 AM"; }, deadlineMs))
+        << Time1().text().toStdString();
+    EXPECT_EQ(Time1().pos(), QPoint(38, 33));
+}
+
+// "S&how" brings the window at normal size in front of another window, from each state.
+struct ShowCase {
+    const char* name;
+    std::function<void(QWidget&)> before;
+};
+
+void PrintTo(const ShowCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ShowFromState : public ClockWindow, public testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShowFromState, ShowsAtNormalSizeInFront) {
+    createHidden();
+    GetParam().before(*window);
+    QWidget other;
+    other.setWindowTitle("other");
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, deadlineMs));
+
+    triggerFromEventLoop(popupItem("Show1"));
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), deadlineMs));
+    EXPECT_TRUE(errorDisplay->messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockWindow, ShowFromState,
+    testing::Values(
+        // As after start-up: hidden with the stored minimised state.
+        ShowCase{"Hidden", [](QWidget&) {}},
+        // Already shown: only brought to the front.
+        ShowCase{"Shown",
+                 [](QWidget& window) {
+                     window.setWindowState(Qt::WindowNoState);
+                     window.show();
+                 }},
+        // Maximised: back to normal size.
+        ShowCase{"Maximised", [](QWidget& window) { window.showMaximized(); }}),
+    [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+
+// A double-click on the icon, as the notification area reports it to the icon's window.
+TEST_F(ClockWindow, DoubleClickOnTheIconShowsTheWindow) {
+    createHidden();
+    ASSERT_FALSE(area.records.empty());
+    const NotifyIconData& icon = area.records.back();
+    windows.sendMessage(icon.hWnd, icon.uCallbackMessage, icon.uID, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+    waitUntilActive();
+    EXPECT_TRUE(errorDisplay->messages.empty());
+}
+
+TEST_F(ClockWindow, MinimizeHidesToTheNotificationArea) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    waitUntilActive();
+    triggerFromEventLoop(item("Minimize1"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+}
+
+// Without a notification area a hidden window could not be reached again.
+TEST_F(ClockWindow, WithoutNotificationAreaMinimizeMinimises) {
+    area.setAvailable(false);
+    create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+    triggerFromEventLoop(item("Minimize1"));
+    QTest::qWait(0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(ClockWindow, OnceTheNotificationAreaAppearsMinimizeHides) {
+    area.setAvailable(false);
+    create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    area.setAvailable(true);
+    triggerFromEventLoop(item("Minimize1"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The font dialog's controls, found by their names as a person finds them by their labels.
+void chooseItalicBlue28(QDialog& dialog) {
+    auto* face = dialog.findChild<QFontComboBox*>("faceBox");
+    const int dejaVu = face->findText("DejaVu Sans"); // fonts-dejavu-core
+    ASSERT_GE(dejaVu, 0);
+    face->setCurrentIndex(dejaVu);
+    dialog.findChild<QComboBox*>("styleBox")->setCurrentText("Italic");
+    dialog.findChild<QComboBox*>("sizeBox")->setEditText("28");
+    dialog.findChild<QComboBox*>("colourBox")->setCurrentText("Blue");
+}
+
+void press(QDialog& dialog, QDialogButtonBox::StandardButton which) {
+    dialog.findChild<QDialogButtonBox*>("buttonBox")->button(which)->click();
+}
+
+TEST_F(ClockWindow, AcceptedFontGoesToTheTimeAloneKeepingItsLeftEdge) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    const QFont dateFont = Date1().font();
+    const QRect dateGeometry = Date1().geometry();
+    const int narrowWidth = Time1().width();
+    auto waiter = whenModalShows<QDialog>([](QDialog& dialog) {
+        chooseItalicBlue28(dialog);
+        press(dialog, QDialogButtonBox::Ok);
+    });
+    triggerFromEventLoop(item("ChangeFont1"));
+
+    EXPECT_EQ(Time1().font().family(), "DejaVu Sans");
+    EXPECT_TRUE(Time1().font().italic());
+    EXPECT_FALSE(Time1().font().bold());
+    EXPECT_EQ(Time1().font().pixelSize(), 37); // 28 points at 96 pixels per inch
+    EXPECT_EQ(Time1().palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(Time1().pos(), QPoint(38, 33));
+    EXPECT_EQ(Time1().size(), Time1().sizeHint());
+    EXPECT_NE(Time1().width(), narrowWidth);
+    EXPECT_EQ(Date1().font(), dateFont);
+    EXPECT_EQ(Date1().geometry(), dateGeometry);
+    EXPECT_EQ(Date1().palette().color(QPalette::WindowText), QColor(Qt::black));
+    // The next tick keeps the new size to the new text.
+    clock.set(10, 55);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Time1().text() == "10:55 AM"; }, deadlineMs));
+    EXPECT_EQ(Time1().size(), Time1().sizeHint());
+    EXPECT_EQ(Time1().pos(), QPoint(38, 33));
+}
+
+TEST_F(ClockWindow, CancelledFontChangesNothing) {
+    createHidden();
+    const QFont timeFont = Time1().font();
+    const QRect timeGeometry = Time1().geometry();
+    auto waiter = whenModalShows<QDialog>([](QDialog& dialog) {
+        chooseItalicBlue28(dialog);
+        press(dialog, QDialogButtonBox::Cancel);
+    });
+    triggerFromEventLoop(item("ChangeFont1"));
+    EXPECT_EQ(Time1().font(), timeFont);
+    EXPECT_EQ(Time1().geometry(), timeGeometry);
+    EXPECT_EQ(Time1().palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+// Types name into the open-picture dialog once it is up and accepts it, checking what the
+// dialog offers on the way.
+class PictureDialogDriver {
+public:
+    explicit PictureDialogDriver(QString name) : name(std::move(name)) {}
+
+    void operator()(QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Open Picture");
+        EXPECT_EQ(dialog.nameFilters(), QStringList{"Bitmap Pictures (*.bmp)"});
+        offered = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        offeredFiles = dialog.selectedFiles();
+        if (name.isNull()) {
+            dialog.reject();
+            return;
+        }
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog refused " << name.toStdString();
+            dialog.reject();
+        }
+    }
+
+    QString name;
+    QString offered;
+    QStringList offeredFiles;
+};
+
+class PictureTest : public ClockWindow {
+protected:
+    // Runs "Change Background Picture" from the pop-up menu, typing name (a null name
+    // cancels); returns the dialog as it came up.
+    PictureDialogDriver choosePicture(const QString& name) {
+        auto driver = std::make_shared<PictureDialogDriver>(name);
+        auto waiter =
+            whenModalShows<QFileDialog>([driver](QFileDialog& dialog) { (*driver)(dialog); });
+        triggerFromEventLoop(popupItem("Change1"));
+        return *driver;
+    }
+
+    void expectShows(const QString& file) {
+        const QImage expected = loadPicture(file);
+        ASSERT_FALSE(Image1().pixmap().isNull());
+        EXPECT_EQ(Image1().pixmap().size(), expected.size());
+        EXPECT_EQ(Image1().pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                  expected.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_FALSE(Image1().hasScaledContents());
+        EXPECT_EQ(Image1().alignment(), Qt::AlignLeft | Qt::AlignTop);
+        EXPECT_EQ(Image1().geometry(), window->centralWidget()->geometry());
+    }
+
+    void expectLabelsTransparent(bool transparent) {
+        EXPECT_EQ(Time1().autoFillBackground(), !transparent);
+        EXPECT_EQ(Date1().autoFillBackground(), !transparent);
+    }
+
+    std::vector<std::string> shown() const { return errorDisplay->messages; }
+
+    QTemporaryDir scratch;
+};
+
+struct GoodPicture {
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const GoodPicture& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GoodPictures : public PictureTest, public testing::WithParamInterface<GoodPicture> {};
+
+TEST_P(GoodPictures, ShownAtNaturalSizeFromTheTopLeftWithTransparentLabels) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    const QString file = picture(GetParam().file);
+    choosePicture(file);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    expectShows(file);
+    expectLabelsTransparent(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockWindow, GoodPictures,
+                         testing::Values(
+                             // The kind the filter offers.
+                             GoodPicture{"Bitmap", "bmp-24bit.bmp"},
+                             // Chosen by extension: the filter's *.bmp does not stop a typed .ico.
+                             GoodPicture{"Icon", "ico-16colour-16-then-32.ico"},
+                             // The two metafile kinds, drawn by the metafile player.
+                             GoodPicture{"Metafile", "wmf-pillow-drawing.wmf"},
+                             GoodPicture{"EnhancedMetafile", "emf-pillow-drawing.emf"}),
+                         [](const testing::TestParamInfo<GoodPicture>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(PictureTest, CapitalExtensionLoadsLikeSmall) {
+    createHidden();
+    const QString file = scratch.filePath("PICTURE.BMP");
+    ASSERT_TRUE(QFile::copy(picture("bmp-24bit.bmp"), file));
+    choosePicture(file);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    expectShows(file);
+}
+
+struct BadPicture {
+    const char* name;
+    std::function<QString(const QTemporaryDir&)> file;
+    std::function<std::string(const QString& file)> message;
+};
+
+void PrintTo(const BadPicture& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BadPictures : public PictureTest, public testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictures, MessageShownAndNothingChanges) {
+    createHidden();
+    const QString file = GetParam().file(scratch);
+    choosePicture(file);
+    EXPECT_EQ(shown(), std::vector<std::string>{GetParam().message(file)});
+    EXPECT_TRUE(Image1().pixmap().isNull());
+    expectLabelsTransparent(false);
+}
+
+// After a good picture, a failed load keeps it and the labels stay transparent.
+TEST_P(BadPictures, FailedSecondLoadKeepsTheFirstPicture) {
+    createHidden();
+    const QString first = picture("bmp-8bit.bmp");
+    choosePicture(first);
+    const QString file = GetParam().file(scratch);
+    choosePicture(file);
+    EXPECT_EQ(shown(), std::vector<std::string>{GetParam().message(file)});
+    expectShows(first);
+    expectLabelsTransparent(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockWindow, BadPictures,
+    testing::Values(
+        // A typed name need not exist; the extension is judged before the file is opened.
+        BadPicture{
+            "UnknownExtension", [](const QTemporaryDir& dir) { return dir.filePath("notes.txt"); },
+            [](const QString&) -> std::string { return "Unknown picture file extension (.txt)"; }},
+        // A typed name of a file that is not there.
+        BadPicture{"MissingFile",
+                   [](const QTemporaryDir& dir) { return dir.filePath("missing.bmp"); },
+                   [](const QString& file) { return "Cannot open file " + file.toStdString(); }},
+        // Qt would show the rows it could read, with garbage below.
+        BadPicture{"TruncatedBitmap",
+                   [](const QTemporaryDir&) { return picture("broken-truncated.bmp"); },
+                   [](const QString&) -> std::string { return "Bitmap image is not valid"; }},
+        BadPicture{"GarbageBitmap",
+                   [](const QTemporaryDir&) { return picture("broken-garbage.bmp"); },
+                   [](const QString&) -> std::string { return "Bitmap image is not valid"; }},
+        BadPicture{"BrokenIcon",
+                   [](const QTemporaryDir&) { return picture("broken-truncated.ico"); },
+                   [](const QString&) -> std::string { return "Icon image is not valid"; }}),
+    [](const testing::TestParamInfo<BadPicture>& info) { return info.param.name; });
+
+TEST_F(PictureTest, DialogOffersTheLastAcceptedNameAgainAndCancelChangesNothing) {
+    createHidden();
+    const QString first = picture("bmp-4bit.bmp");
+    EXPECT_EQ(choosePicture(first).offered, "");
+    EXPECT_EQ(choosePicture(QString()).offeredFiles, QStringList{first});
+    expectShows(first);
+    expectLabelsTransparent(true);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+}
+
+TEST_F(ClockWindow, SetAlarmWhileTheDialogIsOpenIsRefusedAndLeavesItOpen) {
+    createHidden();
+    bool secondReturned = false;
+    bool stillOpen = false;
+    auto waiter = whenModalShows<TAlarm>([&](TAlarm& dialog) {
+        triggerFromEventLoop(popupItem("SetAlarm2"));
+        secondReturned = true;
+        stillOpen = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+        dialog.reject();
+    });
+    triggerFromEventLoop(item("SetAlarm1"));
+    EXPECT_TRUE(secondReturned);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(errorDisplay->messages,
+              std::vector<std::string>{"Cannot make a visible window modal"});
+    EXPECT_FALSE(alarm->isVisible());
+    EXPECT_TRUE(store.writes.empty());
+}
+
+TEST_F(ClockWindow, AboutIsShownModallyAndReturnsWhenClosed) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    bool wasModal = false;
+    auto waiter = whenModalShows<TAbout>([&](TAbout& box) {
+        wasModal = box.isModal() || box.windowModality() != Qt::NonModal;
+        box.findChild<QPushButton*>("BitBtn1")->click();
+    });
+    triggerFromEventLoop(item("About1"));
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// Runs the event loop as the entry routine does, with a watchdog ending it after the deadline
+// with status 1.
+int runLoop() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(deadlineMs);
+    return QApplication::exec();
+}
+
+TEST_F(ClockWindow, ExitClosesTheWindowAndEndsTheLoop) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    QTimer::singleShot(0, &item("Exit1"), &QAction::trigger);
+    EXPECT_EQ(runLoop(), 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// "E&xit" from the pop-up menu, which stays reachable while a dialog is modal to the window.
+struct ExitCase {
+    const char* name;
+    const char* opener; // the window's menu item that opens the dialog
+};
+
+void PrintTo(const ExitCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ExitWithDialogOpen : public ClockWindow, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitWithDialogOpen, CancelsTheDialogAndEndsTheLoop) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    const QFont timeFont = Time1().font();
+    QPointer<QDialog> open;
+    auto waiter = whenModalShows<QDialog>([&](QDialog& dialog) {
+        open = &dialog;
+        popupItem("Exit2").trigger();
+    });
+    QTimer::singleShot(0, &item(GetParam().opener), &QAction::trigger);
+    EXPECT_EQ(runLoop(), 0);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->isVisible());
+    EXPECT_EQ(open->result(), QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(store.writes.empty());
+    EXPECT_EQ(Time1().font(), timeFont);
+    EXPECT_TRUE(Image1().pixmap().isNull());
+    EXPECT_TRUE(errorDisplay->messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockWindow, ExitWithDialogOpen,
+                         testing::Values(
+                             // Its OK would store the settings.
+                             ExitCase{"AlarmDialog", "SetAlarm1"}, ExitCase{"AboutBox", "About1"},
+                             // Closed as cancelled, its choice must not reach the label.
+                             ExitCase{"FontDialog", "ChangeFont1"},
+                             ExitCase{"OpenPicture", "ChangeBackgroundPicture1"}),
+                         [](const testing::TestParamInfo<ExitCase>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    RecordingErrorDisplay display;
+    errorDisplay = &display;
+    TApplication application(argc, argv, display);
+    application.setTitle(QStringLiteral("Tolvane"));
+    TApplication::setQuitOnLastWindowClosed(false);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
