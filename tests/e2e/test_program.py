@@ -159,6 +159,14 @@ class NoTrayTest(ProgramTest):
                  "the window to be minimised")
         self.assertIsNone(tolvane.process.poll())
 
+        # Edit > Minimize minimises it too, rather than hiding it where nothing could reach it.
+        self.session.run("xdotool", "windowactivate", "--sync", str(window))
+        wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in self.net_wm_state(window),
+                 "the window to come back")
+        self.session.key("alt+e", "Up", "Return")
+        wait_for(lambda: "_NET_WM_STATE_HIDDEN" in self.net_wm_state(window),
+                 "the window to be minimised from its menu")
+
 
 if __name__ == "__main__":
     unittest.main()
