@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader says for each control that takes the keyboard: its own accessible name,
+// or the text a button shows.
+#include "alarmstate.h"
+#include "fakeprofilestore.h"
+#include "tabout.h"
+#include "talarm.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void expectEveryFocusableControlNamed(QWidget& form) {
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus || control->window() != &form)
+            continue;
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        const QString said = !control->accessibleName().isEmpty() ? control->accessibleName()
+                             : button                             ? button->text()
+                                                                  : QString();
+        EXPECT_FALSE(said.isEmpty())
+            << control->metaObject()->className() << " " << control->objectName().toStdString()
+            << " in " << form.objectName().toStdString();
+    }
+}
+
+TEST(Accessibility, TheAlarmDialogsControlsHaveNames) {
+    FakeProfileStore store;
+    AlarmState state;
+    TAlarm dialog(store, state);
+    expectEveryFocusableControlNamed(dialog);
+}
+
+TEST(Accessibility, TheAboutBoxsButtonHasAName) {
+    TAbout about;
+    expectEveryFocusableControlNamed(about);
+}
+
+} // namespace
