@@ -134,7 +134,12 @@ QFileDialog& TTolvane::openDialog() {
 }
 
 void TTolvane::setTimeText(std::string_view text) {
-    ui->Time1->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    const QString caption = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    // The text changes once a minute but comes every second: fitting the label to it again
+    // would lay the text out on every tick for nothing.
+    if (caption == ui->Time1->text())
+        return;
+    ui->Time1->setText(caption);
     ui->Time1->adjustSize();
 }
 

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "alarmstate.h"
+#include "calllog.h"
+#include "fakelocalclock.h"
+#include "fakenotificationarea.h"
+#include "fakeprofilestore.h"
+#include "qtwindowsystem.h"
+#include "recordingsoundoutput.h"
+#include "ttolvane.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The time label sizes itself to its text; the clock window only lays it out again when the
+// text changes, so these check that it still fits every new text.
+class ClockWindowTimeLabel : public testing::Test {
+protected:
+    ClockWindowTimeLabel() : notificationArea(log) {}
+
+    QLabel& timeLabel() { return *window->findChild<QLabel*>(QStringLiteral("Time1")); }
+
+    void tickAt(int hour, int minute) {
+        clock.set(hour, minute);
+        window->Timer1Timer();
+    }
+
+    CallLog log;
+    AlarmState state;
+    FakeProfileStore store;
+    FakeLocalClock clock;
+    RecordingSoundOutput sound;
+    QtWindowSystem windows;
+    FakeNotificationArea notificationArea;
+    std::unique_ptr<TTolvane> window = std::make_unique<TTolvane>(
+        ClockWindowServices{state, store, clock, sound, windows, notificationArea});
+};
+
+TEST_F(ClockWindowTimeLabel, FitsEachNewTimeAndKeepsItsSizeWithinTheMinute) {
+    tickAt(7, 5);
+    EXPECT_EQ(timeLabel().text(), QStringLiteral("7:05 AM"));
+    const QSize narrow = timeLabel().size();
+    EXPECT_EQ(narrow, timeLabel().sizeHint());
+
+    tickAt(22, 55);
+    EXPECT_EQ(timeLabel().text(), QStringLiteral("10:55 PM"));
+    EXPECT_EQ(timeLabel().size(), timeLabel().sizeHint());
+    EXPECT_GT(timeLabel().width(), narrow.width());
+
+    // A later tick in the same minute leaves the label as it is.
+    const QSize wide = timeLabel().size();
+    tickAt(22, 55);
+    EXPECT_EQ(timeLabel().size(), wide);
+
+    tickAt(7, 5);
+    EXPECT_EQ(timeLabel().size(), narrow);
+}
+
+} // namespace
