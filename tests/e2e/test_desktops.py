@@ -1,0 +1,191 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Tolvane end to end where the icon goes to a StatusNotifierItem host, and on Wayland: the
+real program with our own watcher (sniwatcher) on a private session bus, under Xvfb without an
+XEmbed tray and under weston's headless backend. Each test has its own display session, HOME
+and bus.
+
+On Wayland the program's windows are read from its protocol log (waylandlog), as no X tool
+reaches them there."""
+
+import os
+import tempfile
+import unittest
+
+from dbussession import DBusSession, SniWatcher
+from program import SoundServer, Tolvane, write_tone
+from waylandlog import closed_windows, shown_windows
+from westonsession import WestonSession
+from xsession import XSession, wait_for
+
+TIP = "Right-click for options."
+# The tray menu as the host receives it: the access letter marked with "_".
+MENU = ["S_how", "_Set Alarm", "_Change Background Picture", "E_xit"]
+
+
+class DesktopTest:
+    """Starting the program in a display session of the subclass, with or without a host."""
+
+    def start_display(self):
+        raise NotImplementedError
+
+    def program_env(self):
+        """What the program's environment needs on this platform."""
+        return {}
+
+    def clock_window_shown(self, tolvane):
+        raise NotImplementedError
+
+    def start_up_done(self, tolvane):
+        """Whether the program's start-up has hidden the clock window it shows minimised."""
+        return True
+
+    def setUp(self):
+        self.session = self.start_display()
+        self.addCleanup(self.session.stop)
+        self.bus = DBusSession()
+        self.bus.start()
+        self.addCleanup(self.bus.stop)
+
+    def start_watcher(self):
+        watcher = SniWatcher(self.bus)
+        watcher.start()
+        self.addCleanup(watcher.stop)
+        return watcher
+
+    def start_program(self, **options):
+        env = dict(self.program_env(), **self.bus.env)
+        tolvane = Tolvane(self.session, env=env, **options)
+        self.addCleanup(tolvane.cleanup)
+        tolvane.start()
+        return tolvane
+
+    def wait_window(self, tolvane):
+        wait_for(lambda: self.clock_window_shown(tolvane), "the clock window to be shown")
+
+
+class HostTest(DesktopTest):
+    """The icon on a StatusNotifierItem host, as on KDE Plasma or GNOME with AppIndicator."""
+
+    def setUp(self):
+        super().setUp()
+        self.watcher = self.start_watcher()
+        self.tolvane = self.start_program()
+        self.watcher.wait_registered()
+        # The item registers while the clock window is built; a click before the start-up
+        # hides have run would be undone by them.
+        wait_for(lambda: self.start_up_done(self.tolvane), "the start-up to hide the window")
+
+    def test_the_item_registers_with_its_tip_and_icon_and_no_window_shows(self):
+        props = self.watcher.props()
+        self.assertEqual(props["ToolTip"], TIP)
+        self.assertRegex(props["IconPixmap"], r"\d+x\d+#")
+        self.assertEqual(props["Status"], "Active")
+        self.assertNotEqual(props["Menu"], "/NO_DBUSMENU")
+        # The item registers once the window's start-up hides have run.
+        self.assertFalse(self.clock_window_shown(self.tolvane))
+
+    def test_a_click_on_the_item_shows_the_clock_window(self):
+        # A host reports a left click as one activation; the icon opens on a double-click.
+        self.watcher.activate(10, 10)
+        self.wait_window(self.tolvane)
+
+    def test_the_exported_menu_holds_the_commands_and_exit_ends_with_status_zero(self):
+        self.assertEqual([label for _, label in self.watcher.menu()], MENU)
+        self.watcher.click("E_xit")
+        self.assertEqual(self.tolvane.wait_exit(), 0)
+
+    def test_show_from_the_menu_shows_the_clock_window(self):
+        self.watcher.click("S_how")
+        self.wait_window(self.tolvane)
+
+    def test_set_alarm_from_the_menu_opens_the_alarm_dialog(self):
+        self.watcher.click("_Set Alarm")
+        wait_for(lambda: self.shown_titled("Set Alarm"), "the alarm dialog to be shown")
+
+
+class NoHostTest(DesktopTest):
+    """No notification area at all: the clock window is the way in."""
+
+    def test_without_a_host_the_clock_window_comes_up(self):
+        tolvane = self.start_program()
+        self.wait_window(tolvane)
+        self.assertIsNone(tolvane.process.poll())
+
+
+class X11Display:
+    """Xvfb and openbox without an XEmbed tray, so the item is all there is."""
+
+    def start_display(self):
+        session = XSession(tray=False)
+        session.start()
+        return session
+
+    def clock_window_shown(self, tolvane):
+        return bool(tolvane.clock_windows())
+
+    def shown_titled(self, title):
+        return bool(self.tolvane.top_level_windows("^%s$" % title))
+
+
+class WaylandDisplay:
+    """weston's headless backend; the program logs its Wayland traffic."""
+
+    def start_display(self):
+        session = WestonSession()
+        session.start()
+        return session
+
+    def program_env(self):
+        return {"WAYLAND_DEBUG": "1"}
+
+    def clock_window_shown(self, tolvane):
+        return "Tolvane" in shown_windows(tolvane.stderr())
+
+    def start_up_done(self, tolvane):
+        # A window shown minimised on Wayland is made there, and then goes with the hides.
+        return "Tolvane" in closed_windows(tolvane.stderr())
+
+    def shown_titled(self, title):
+        return title in shown_windows(self.tolvane.stderr())
+
+
+class X11HostTest(X11Display, HostTest, unittest.TestCase):
+    def test_a_context_request_pops_none_of_our_own_menus(self):
+        # The host shows the exported menu itself. The click that follows is handled after the
+        # request, so a menu of our own would be mapped by the time the window is.
+        self.watcher.context_menu(10, 10)
+        self.watcher.activate(10, 10)
+        self.wait_window(self.tolvane)
+        self.assertEqual(self.tolvane.popup_windows(None), [])
+
+
+class WaylandHostTest(WaylandDisplay, HostTest, unittest.TestCase):
+    pass
+
+
+class WaylandNoHostTest(WaylandDisplay, NoHostTest, unittest.TestCase):
+    pass
+
+
+class WaylandAlarmTest(WaylandDisplay, DesktopTest, unittest.TestCase):
+    def test_the_alarm_sounds_five_times_in_its_minute_and_then_never(self):
+        sound = SoundServer()
+        sound.start()
+        self.addCleanup(sound.stop)
+        tone = os.path.join(tempfile.mkdtemp(prefix="tolvane-tone-"), "tone.wav")
+        write_tone(tone)
+        watcher = self.start_watcher()
+        tolvane = Tolvane(self.session, sound=sound, start_at="2026-03-05 07:04:58",
+                          env=dict(self.program_env(), **self.bus.env))
+        self.addCleanup(tolvane.cleanup)
+        tolvane.write_settings("07:05", "AM", tone)
+        tolvane.start()
+        watcher.wait_registered()
+        wait_for(lambda: sound.plays() >= 5, "five plays", timeout=40)
+        # The rest of the minute 07:05 and the first seconds of 07:06.
+        tolvane.wait_until_running_for(65)
+        self.assertEqual(sound.plays(), 5)
+
+
+if __name__ == "__main__":
+    unittest.main()
