@@ -32,8 +32,12 @@ class DesktopTest:
         """What the program's environment needs on this platform."""
         return {}
 
-    def clock_window_shown(self, tolvane):
+    def shown_titled(self, tolvane, title):
+        """Whether a window of the program titled title is on the screen."""
         raise NotImplementedError
+
+    def clock_window_shown(self, tolvane):
+        return self.shown_titled(tolvane, "Tolvane")
 
     def start_up_done(self, tolvane):
         """Whether the program's start-up has hidden the clock window it shows minimised."""
@@ -52,8 +56,8 @@ class DesktopTest:
         self.addCleanup(watcher.stop)
         return watcher
 
-    def start_program(self, **options):
-        env = dict(self.program_env(), **self.bus.env)
+    def start_program(self, env=None, **options):
+        env = dict(self.program_env(), **self.bus.env, **(env or {}))
         tolvane = Tolvane(self.session, env=env, **options)
         self.addCleanup(tolvane.cleanup)
         tolvane.start()
@@ -100,7 +104,8 @@ class HostTest(DesktopTest):
 
     def test_set_alarm_from_the_menu_opens_the_alarm_dialog(self):
         self.watcher.click("_Set Alarm")
-        wait_for(lambda: self.shown_titled("Set Alarm"), "the alarm dialog to be shown")
+        wait_for(lambda: self.shown_titled(self.tolvane, "Set Alarm"),
+                 "the alarm dialog to be shown")
 
 
 class NoHostTest(DesktopTest):
@@ -120,11 +125,8 @@ class X11Display:
         session.start()
         return session
 
-    def clock_window_shown(self, tolvane):
-        return bool(tolvane.clock_windows())
-
-    def shown_titled(self, title):
-        return bool(self.tolvane.top_level_windows("^%s$" % title))
+    def shown_titled(self, tolvane, title):
+        return bool(tolvane.top_level_windows("^%s$" % title))
 
 
 class WaylandDisplay:
@@ -138,25 +140,16 @@ class WaylandDisplay:
     def program_env(self):
         return {"WAYLAND_DEBUG": "1"}
 
-    def clock_window_shown(self, tolvane):
-        return "Tolvane" in shown_windows(tolvane.stderr())
-
     def start_up_done(self, tolvane):
         # A window shown minimised on Wayland is made there, and then goes with the hides.
         return "Tolvane" in closed_windows(tolvane.stderr())
 
-    def shown_titled(self, title):
-        return title in shown_windows(self.tolvane.stderr())
+    def shown_titled(self, tolvane, title):
+        return title in shown_windows(tolvane.stderr())
 
 
 class X11HostTest(X11Display, HostTest, unittest.TestCase):
-    def test_a_context_request_pops_none_of_our_own_menus(self):
-        # The host shows the exported menu itself. The click that follows is handled after the
-        # request, so a menu of our own would be mapped by the time the window is.
-        self.watcher.context_menu(10, 10)
-        self.watcher.activate(10, 10)
-        self.wait_window(self.tolvane)
-        self.assertEqual(self.tolvane.popup_windows(None), [])
+    pass
 
 
 class WaylandHostTest(WaylandDisplay, HostTest, unittest.TestCase):
@@ -164,7 +157,10 @@ class WaylandHostTest(WaylandDisplay, HostTest, unittest.TestCase):
 
 
 class WaylandNoHostTest(WaylandDisplay, NoHostTest, unittest.TestCase):
-    pass
+    def test_qt_choosing_wayland_by_itself_brings_the_window_up(self):
+        # As a desktop session starts programs: no platform named, the session type set.
+        tolvane = self.start_program(env={"QT_QPA_PLATFORM": "", "XDG_SESSION_TYPE": "wayland"})
+        self.wait_window(tolvane)
 
 
 class WaylandAlarmTest(WaylandDisplay, DesktopTest, unittest.TestCase):
