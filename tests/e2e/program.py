@@ -148,6 +148,9 @@ class Tolvane:
         if self.start_at:
             # The start-at form keeps time moving; the frozen form would stop the timers.
             env.update(LD_PRELOAD=faketime_library(), FAKETIME="@" + self.start_at)
+            # A sanitised build wants its runtime loaded first, and libfaketime comes first.
+            env["ASAN_OPTIONS"] = ":".join(
+                filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         env.update(self.extra_env)
         return env
 
