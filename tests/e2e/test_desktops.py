@@ -107,6 +107,17 @@ class HostTest(DesktopTest):
         wait_for(lambda: self.shown_titled(self.tolvane, "Set Alarm"),
                  "the alarm dialog to be shown")
 
+    def test_the_item_comes_back_with_its_menu_when_the_host_does(self):
+        # As when a desktop's panel restarts.
+        self.assertEqual(self.watcher.quit(), 0)
+        watcher = self.start_watcher()
+        watcher.wait_registered()
+        self.assertEqual(watcher.props()["ToolTip"], TIP)
+        self.assertEqual([label for _, label in watcher.menu()], MENU)
+        watcher.click("E_xit")
+        self.assertEqual(self.tolvane.wait_exit(), 0)
+
+
 
 class NoHostTest(DesktopTest):
     """No notification area at all: the clock window is the way in."""
