@@ -13,7 +13,7 @@ import unittest
 
 from dbussession import DBusSession, SniWatcher
 from program import SoundServer, Tolvane, write_tone
-from waylandlog import closed_windows, shown_windows
+from waylandlog import shown_windows
 from westonsession import WestonSession
 from xsession import XSession, wait_for
 
@@ -38,10 +38,6 @@ class DesktopTest:
 
     def clock_window_shown(self, tolvane):
         return self.shown_titled(tolvane, "Tolvane")
-
-    def start_up_done(self, tolvane):
-        """Whether the program's start-up has hidden the clock window it shows minimised."""
-        return True
 
     def setUp(self):
         self.session = self.start_display()
@@ -75,9 +71,10 @@ class HostTest(DesktopTest):
         self.watcher = self.start_watcher()
         self.tolvane = self.start_program()
         self.watcher.wait_registered()
-        # The item registers while the clock window is built; a click before the start-up
-        # hides have run would be undone by them.
-        wait_for(lambda: self.start_up_done(self.tolvane), "the start-up to hide the window")
+        # The item registers while the clock window is built, and a click before the start-up
+        # hides have run would be undone by them. The program answers a call only from its
+        # event loop, after the hides queued before it; those queue their last ones first.
+        self.watcher.props()
 
     def test_the_item_registers_with_its_tip_and_icon_and_no_window_shows(self):
         props = self.watcher.props()
@@ -85,7 +82,6 @@ class HostTest(DesktopTest):
         self.assertRegex(props["IconPixmap"], r"\d+x\d+#")
         self.assertEqual(props["Status"], "Active")
         self.assertNotEqual(props["Menu"], "/NO_DBUSMENU")
-        # The item registers once the window's start-up hides have run.
         self.assertFalse(self.clock_window_shown(self.tolvane))
 
     def test_a_click_on_the_item_shows_the_clock_window(self):
@@ -150,10 +146,6 @@ class WaylandDisplay:
 
     def program_env(self):
         return {"WAYLAND_DEBUG": "1"}
-
-    def start_up_done(self, tolvane):
-        # A window shown minimised on Wayland is made there, and then goes with the hides.
-        return "Tolvane" in closed_windows(tolvane.stderr())
 
     def shown_titled(self, tolvane, title):
         return title in shown_windows(tolvane.stderr())

@@ -20,18 +20,6 @@ ENTER = re.compile(r"\] wl_surface@(\d+)\.enter\(")
 LEAVE = re.compile(r"\] wl_surface@(\d+)\.leave\(")
 
 
-def closed_windows(log):
-    """The titles of the windows that were made and have gone again, in the order they went."""
-    titles = {}
-    closed = []
-    for line in log.splitlines():
-        if match := SET_TITLE.search(line):
-            titles[match[1]] = match[2]
-        elif match := TOPLEVEL_DESTROY.search(line):
-            closed.append(titles.pop(match[1], ""))
-    return closed
-
-
 class Toplevel:
     def __init__(self, surface):
         self.surface = surface
