@@ -57,6 +57,7 @@ TTolvane::~TTolvane() {
     notificationArea.setAvailabilityChanged({});
     // The icon leaves the notification area before the menu and the window it refers to go.
     TrayIcon1.reset();
+    notificationArea.setHostMenu(nullptr);
 }
 
 void TTolvane::showAtStart() {
@@ -108,6 +109,8 @@ void TTolvane::buildComponents() {
         connect(action, &QAction::triggered, this, item.handler);
     }
     popup = std::make_unique<QtPopupMenu>(*PopupMenu1);
+    // Desktops that show the icon's menu themselves show this one.
+    notificationArea.setHostMenu(PopupMenu1.get());
 
     FontDialog1 = std::make_unique<FontDialog>(this);
 

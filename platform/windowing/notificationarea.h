@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QMenu;
+
 // The desktop's notification area (system tray).
 class NotificationArea {
 public:
@@ -24,4 +26,10 @@ public:
     // Calls changed with the new availability each time the notification area appears or goes
     // away; an empty function stops the calls.
     virtual void setAvailabilityChanged(std::function<void(bool available)> changed) = 0;
+
+    // Offers menu with the icons where the desktop's notification area shows an icon's menu
+    // itself; a context request on such an icon is then no longer reported, as the desktop
+    // shows the menu. Elsewhere nothing changes. Null withdraws the offer, which the owner of
+    // the menu does before the menu goes.
+    virtual void setHostMenu(QMenu* menu) = 0;
 };

@@ -4,14 +4,58 @@
 #include "messagenumbers.h"
 #include "windowmessages.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QGuiApplication>
+
 #include <cstring>
 
+namespace {
+
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+// Whether the StatusNotifierWatcher on the bus says a host shows the items: the question Qt
+// asks when it chooses between D-Bus and XEmbed.
+bool hostRegistered(const QDBusConnection& bus) {
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
+} // namespace
+
 QtNotificationArea::QtNotificationArea(WindowMessages& windows) : windows(windows) {
+    onHost = hostRegistered(QDBusConnection::sessionBus());
+    // Has Qt choose now, on the same state of the bus.
+    available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (onHost)
+        watchHost();
+    // Only an XEmbed tray on X11 can come later; elsewhere Qt's choice is final.
+    polled = !onHost && QGuiApplication::platformName() == QLatin1String("xcb");
     availabilityCheck.setInterval(1000);
     connect(&availabilityCheck, &QTimer::timeout, this, &QtNotificationArea::checkAvailability);
 }
 
 QtNotificationArea::~QtNotificationArea() = default;
+
+void QtNotificationArea::watchHost() {
+    hostWatcher = std::make_unique<QDBusServiceWatcher>(
+        watcherService, QDBusConnection::sessionBus(),
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
+    // Qt registers its items again with a watcher that comes back.
+    connect(hostWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this,
+            [this] { setAvailable(hostRegistered(QDBusConnection::sessionBus())); });
+    connect(hostWatcher.get(), &QDBusServiceWatcher::serviceUnregistered, this,
+            [this] { setAvailable(false); });
+}
 
 void QtNotificationArea::notifyIcon(NotifyIconMessage message, const NotifyIconData& data) {
     const Key key{data.hWnd, data.uID};
@@ -21,6 +65,9 @@ void QtNotificationArea::notifyIcon(NotifyIconMessage message, const NotifyIconD
         Icon& icon = found != icons.end() ? found->second : icons[key];
         if (!icon.tray) {
             icon.tray = std::make_unique<QSystemTrayIcon>(this);
+            // Before the icon is shown: a host reads the menu once, when the item registers.
+            if (onHost)
+                icon.tray->setContextMenu(hostMenu);
             connect(icon.tray.get(), &QSystemTrayIcon::activated, this,
                     [this, key](QSystemTrayIcon::ActivationReason reason) { report(key, reason); });
         }
@@ -50,44 +97,64 @@ void QtNotificationArea::apply(Icon& icon, const NotifyIconData& data) {
         icon.callbackMessage = data.uCallbackMessage;
 }
 
-void QtNotificationArea::report(const Key& key, QSystemTrayIcon::ActivationReason reason) {
-    LParam mouseMessage = 0;
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
-        mouseMessage = WM_LBUTTONUP;
-        break;
-    case QSystemTrayIcon::DoubleClick:
-        mouseMessage = WM_LBUTTONDBLCLK;
-        break;
-    case QSystemTrayIcon::Context:
-        mouseMessage = WM_RBUTTONUP;
-        break;
-    default:
-        return;
-    }
+void QtNotificationArea::report(Key key, QSystemTrayIcon::ActivationReason reason) {
     const auto found = icons.find(key);
     if (found == icons.end() || found->second.callbackMessage == 0)
         return;
-    windows.sendMessage(key.first, found->second.callbackMessage, key.second, mouseMessage);
+    const auto send = [this, &key, message = found->second.callbackMessage](LParam mouse) {
+        windows.sendMessage(key.first, message, key.second, mouse);
+    };
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        send(WM_LBUTTONUP);
+        // A host's one activation is the user's way to open the program: a double-click. The
+        // receiver may have removed the icon meanwhile.
+        if (onHost && icons.count(key) != 0)
+            send(WM_LBUTTONDBLCLK);
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        send(WM_LBUTTONDBLCLK);
+        break;
+    case QSystemTrayIcon::Context:
+        // The host shows the menu it was given; without one, the receiver pops its own.
+        if (!(onHost && hostMenu))
+            send(WM_RBUTTONUP);
+        break;
+    default:
+        break;
+    }
 }
 
 bool QtNotificationArea::isAvailable() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    // Qt's own answer on D-Bus opens a new bus connection each time.
+    return onHost || !polled ? available : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void QtNotificationArea::setAvailabilityChanged(std::function<void(bool available)> changed) {
     availabilityChanged = std::move(changed);
     available = isAvailable();
-    if (availabilityChanged)
+    if (availabilityChanged && polled)
         availabilityCheck.start();
     else
         availabilityCheck.stop();
 }
 
+void QtNotificationArea::setHostMenu(QMenu* menu) {
+    hostMenu = menu;
+    if (!onHost)
+        return;
+    for (auto& [key, icon] : icons)
+        icon.tray->setContextMenu(menu);
+}
+
 void QtNotificationArea::checkAvailability() {
-    const bool now = isAvailable();
+    setAvailable(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void QtNotificationArea::setAvailable(bool now) {
     if (now == available)
         return;
     available = now;
-    availabilityChanged(now);
+    if (availabilityChanged)
+        availabilityChanged(now);
 }

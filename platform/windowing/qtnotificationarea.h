@@ -3,7 +3,9 @@
 
 #include "notificationarea.h"
 
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -11,23 +13,33 @@
 #include <memory>
 #include <utility>
 
+class QDBusServiceWatcher;
 class WindowMessages;
 
 // The notification area through QSystemTrayIcon: one tray icon per (window, id). Activations
 // are sent to the window as its callback message: a click as WM_LBUTTONUP, a double-click as
 // WM_LBUTTONDBLCLK, a context request as WM_RBUTTONUP. The tray icons carry no context menu:
 // the receiver of the callback pops its own.
+//
+// Where a StatusNotifierItem host is on the session bus when the area is made, Qt shows the
+// icons over D-Bus for the rest of the run. Such hosts report a left click as one activation
+// and never a double-click, so there a click is sent as WM_LBUTTONUP followed by
+// WM_LBUTTONDBLCLK; and they show the icon's menu themselves, so the host menu goes with the
+// icons and their context requests are not reported.
 class QtNotificationArea final : public QObject, public NotificationArea {
     Q_OBJECT
 public:
+    // Must be made before any other QSystemTrayIcon of the program: that is when Qt chooses.
     explicit QtNotificationArea(WindowMessages& windows);
     ~QtNotificationArea() override;
 
     // An add of an icon that is already there changes it, like a modify.
     void notifyIcon(NotifyIconMessage message, const NotifyIconData& data) override;
     bool isAvailable() override;
-    // Qt has no signal for it, so availability is looked at once a second while someone listens.
+    // A host on the bus is followed by its name's comings and goings. For an XEmbed tray Qt
+    // has no signal, so there availability is looked at once a second while someone listens.
     void setAvailabilityChanged(std::function<void(bool available)> changed) override;
+    void setHostMenu(QMenu* menu) override;
 
 private:
     struct Icon {
@@ -36,13 +48,19 @@ private:
     };
     using Key = std::pair<WindowHandle, std::uint32_t>;
 
+    void watchHost();
     void apply(Icon& icon, const NotifyIconData& data);
-    void report(const Key& key, QSystemTrayIcon::ActivationReason reason);
+    void report(Key key, QSystemTrayIcon::ActivationReason reason);
     void checkAvailability();
+    void setAvailable(bool now);
 
     WindowMessages& windows;
     std::map<Key, Icon> icons;
     std::function<void(bool)> availabilityChanged;
+    bool onHost = false; // a StatusNotifierItem host, not XEmbed
+    bool polled = false; // an XEmbed tray that can come and go
     bool available = false;
     QTimer availabilityCheck;
+    std::unique_ptr<QDBusServiceWatcher> hostWatcher;
+    QPointer<QMenu> hostMenu;
 };

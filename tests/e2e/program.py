@@ -113,10 +113,12 @@ class SoundServer:
 
 
 class Tolvane:
-    """One run of the program in its own HOME, config and runtime folders."""
+    """One run of the program in its own HOME, config and runtime folders, on the session's
+    platform (xcb unless the session names another), with env added to its environment."""
 
-    def __init__(self, session, sound=None, start_at=None, home=None):
+    def __init__(self, session, sound=None, start_at=None, home=None, env=None):
         self.session = session
+        self.extra_env = env or {}
         self.sound = sound
         self.start_at = start_at
         self.home = home or tempfile.mkdtemp(prefix="tolvane-home-")
@@ -137,7 +139,8 @@ class Tolvane:
         runtime = os.path.join(self.home, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env = {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-               "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": "xcb"}
+               "XDG_RUNTIME_DIR": runtime,
+               "QT_QPA_PLATFORM": self.session.env.get("QT_QPA_PLATFORM", "xcb")}
         if self.sound:
             env.update(self.sound.env)
         else:
@@ -145,9 +148,10 @@ class Tolvane:
         if self.start_at:
             # The start-at form keeps time moving; the frozen form would stop the timers.
             env.update(LD_PRELOAD=faketime_library(), FAKETIME="@" + self.start_at)
-            # A sanitized build wants its runtime loaded first; the preloaded clock comes first.
-            asan = [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]
-            env["ASAN_OPTIONS"] = ":".join(option for option in asan if option)
+            # A sanitised build wants its runtime loaded first, and libfaketime comes first.
+            env["ASAN_OPTIONS"] = ":".join(
+                filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+        env.update(self.extra_env)
         return env
 
     def start(self, *arguments):

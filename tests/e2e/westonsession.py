@@ -5,7 +5,8 @@ socket, HOME and XDG_RUNTIME_DIR, and no session bus.
     with WestonSession() as session:
         program = session.spawn([path], stdout=subprocess.PIPE)
 
-Programs started through spawn get WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland. Every wait
+Programs started through spawn get WAYLAND_DISPLAY (the socket's full path, so they may have
+an XDG_RUNTIME_DIR of their own) and QT_QPA_PLATFORM=wayland. Every wait
 polls with a deadline; weston is stopped by its process id.
 """
 
@@ -55,6 +56,8 @@ class WestonSession:
         except BaseException:
             self.stop()
             raise
+        # The full path, so that a program with a runtime folder of its own still finds it.
+        self.env["WAYLAND_DISPLAY"] = os.path.join(runtime, SOCKET)
 
     def _ready(self):
         if self.weston.poll() is not None:

@@ -28,6 +28,11 @@ public:
         availabilityChanged = std::move(changed);
     }
 
+    void setHostMenu(QMenu* menu) override { hostMenu = menu; }
+
+    // The menu last offered with the icons.
+    QMenu* hostMenu = nullptr;
+
     // Makes the area appear or go away, telling the listener.
     void setAvailable(bool now) {
         available = now;

@@ -4,6 +4,7 @@
 #include "qtnotificationarea.h"
 #include "qtwindowsystem.h"
 
+#include <QMenu>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -12,9 +13,14 @@
 
 namespace {
 
+// Keeps the StatusNotifierItem host of a developer's own desktop out of these tests: they are
+// about the area without one.
+const bool noSessionBus = qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+
 class QtNotificationAreaTest : public testing::Test {
 protected:
     QtNotificationAreaTest() {
+        EXPECT_TRUE(noSessionBus);
         QPixmap pixels(16, 16);
         pixels.fill(Qt::red);
         icon.loadFromQIcon(QIcon(pixels));
@@ -108,6 +114,18 @@ const ActivationCase activationCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(QtNotificationArea, Activations, testing::ValuesIn(activationCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QtNotificationAreaTest, WithoutAHostTheHostMenuIsNotGivenAndContextIsStillReported) {
+    // An XEmbed tray would pop a given menu itself, on top of the receiver's own.
+    QMenu menu;
+    area.setHostMenu(&menu);
+    area.notifyIcon(NotifyIconMessage::NIM_ADD, record("Tip"));
+    EXPECT_EQ(trays()[0]->contextMenu(), nullptr);
+    emit trays()[0]->activated(QSystemTrayIcon::Context);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].lParam, WM_RBUTTONUP);
+    area.setHostMenu(nullptr);
+}
 
 TEST_F(QtNotificationAreaTest, AMiddleClickIsNotReported) {
     area.notifyIcon(NotifyIconMessage::NIM_ADD, record("Tip"));
