@@ -48,7 +48,7 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
         setWindowState(Qt::WindowNoState);
     TrayIcon1->Loaded();
     if (!trayAvailable)
-        notificationAreaChanged(false);
+        TrayIcon1->SetEnabled(false);
     notificationArea.setAvailabilityChanged(
         [this](bool available) { notificationAreaChanged(available); });
 }
@@ -70,11 +70,10 @@ void TTolvane::showAtStart() {
 
 void TTolvane::notificationAreaChanged(bool available) {
     TrayIcon1->SetEnabled(available);
+    // With the area gone, the clock hidden in it could not be reached any more.
     if (!available) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
         windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
-        if (isVisible())
-            TrayIcon1DblClick();
+        TrayIcon1DblClick();
     }
 }
 

@@ -305,6 +305,16 @@ TEST_F(ClockWindow, OnceTheNotificationAreaAppearsMinimizeHides) {
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
+    createHidden();
+    area.setAvailable(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
+    EXPECT_FALSE(window->isMinimized());
+    // Without the area, Minimize minimises instead of hiding.
+    triggerFromEventLoop(item("Minimize1"));
+    EXPECT_TRUE(window->isVisible());
+}
+
 // The font dialog's controls, found by their names as a person finds them by their labels.
 void chooseItalicBlue28(QDialog& dialog) {
     auto* face = dialog.findChild<QFontComboBox*>("faceBox");
