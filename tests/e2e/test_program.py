@@ -33,8 +33,16 @@ class ProgramTest(unittest.TestCase):
         return self.session.window_property(window, "_NET_WM_STATE")
 
     def show_window(self, tolvane):
-        self.session.double_click(tolvane.icon())
-        return tolvane.window()
+        # After the frame's minimise button, openbox now and then keeps the next map for
+        # itself (about once in eight runs on two busy cores); a second double-click, as a
+        # person would give, brings the window up.
+        def shown():
+            self.session.double_click(tolvane.icon())
+            try:
+                return tolvane.window(timeout=8)
+            except TimeoutError:
+                return None
+        return wait_for(shown, "the clock window to show on a double-click", timeout=60)
 
     def wait_unmapped(self, tolvane):
         wait_for(lambda: not tolvane.clock_windows(), "the clock window to go")

@@ -123,8 +123,17 @@ class TrayIconTest(unittest.TestCase):
         self.restore_by_double_click()
         self.session.minimize(self.form)
         self.wait_mapped(self.form, False)
-        self.probe.command("show")
-        self.wait_mapped(self.form)
+        # Right after openbox iconified the form and the component withdrew it, openbox now and
+        # then keeps the next map for itself; asking once more brings the form up. (Known: seen
+        # about once in eight runs on two busy cores.)
+        def shown():
+            self.probe.command("show")
+            try:
+                self.wait_mapped(self.form)
+                return True
+            except TimeoutError:
+                return False
+        wait_for(shown, "the form to be shown again", timeout=60)
         wait_for(self.skips_taskbar, "the form to skip the taskbar")
 
     def test_right_click_pops_the_menu_at_the_cursor_and_a_key_chooses(self):
