@@ -20,7 +20,7 @@ import subprocess
 import tempfile
 import threading
 
-from xsession import DEFAULT_TIMEOUT, stop_process, wait_for
+from xsession import DEFAULT_TIMEOUT, Service, stop_process, wait_for
 
 # Only what a test bus needs: one socket in our own folder, no service activation (so nothing
 # installed on the machine is started behind a test's back) and no restrictions.
@@ -87,7 +87,7 @@ class Lines:
         self.process.stdin.flush()
 
 
-class DBusSession:
+class DBusSession(Service):
     """A dbus-daemon of our own; env holds DBUS_SESSION_BUS_ADDRESS for programs on it."""
 
     def __init__(self):
@@ -96,12 +96,6 @@ class DBusSession:
         self.address = None
         self.env = {}
 
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def start(self):
         """Starts the bus and returns once it has said its address."""
@@ -135,7 +129,7 @@ class CommandError(Exception):
     """sniwatcher answered a command with an error."""
 
 
-class SniWatcher:
+class SniWatcher(Service):
     """Our StatusNotifierWatcher on a DBusSession, driven through its command lines."""
 
     NOTICES = ("registered ", "unregistered ")
@@ -146,12 +140,6 @@ class SniWatcher:
         self.process = None
         self.output = None
 
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def start(self):
         """Starts the watcher and returns once it owns its name on the bus."""

@@ -23,7 +23,7 @@ import threading
 import time
 import wave
 
-from xsession import stop_process, wait_for
+from xsession import Service, stop_process, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -47,7 +47,7 @@ def faketime_library():
     return found[0]
 
 
-class SoundServer:
+class SoundServer(Service):
     """A private PulseAudio server on a null sink (tests/e2e/pulse-server) that counts every
     stream played to it."""
 
@@ -58,12 +58,6 @@ class SoundServer:
         self._plays = 0
         self._lock = threading.Lock()
 
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def start(self):
         # A short path: the socket's path must fit 107 bytes.

@@ -13,14 +13,13 @@ polls with a deadline; weston is stopped by its process id.
 import os
 import shutil
 import subprocess
-import tempfile
 
-from xsession import stop_process, wait_for
+from xsession import Service, private_home, stop_process, wait_for
 
 SOCKET = "wayland-tolvane"
 
 
-class WestonSession:
+class WestonSession(Service):
     """weston --backend=headless-backend.so on a socket of its own."""
 
     def __init__(self):
@@ -29,18 +28,10 @@ class WestonSession:
         self.weston = None
         self.env = None
 
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def start(self):
         """Starts weston and returns once its socket takes connections."""
-        self._home = tempfile.mkdtemp(prefix="tolvane-w-")
-        runtime = os.path.join(self._home, "runtime")
-        os.mkdir(runtime, 0o700)
+        self._home, runtime = private_home("tolvane-w-")
         self.env = {key: value for key, value in os.environ.items()
                     if not key.startswith(("QT_", "WAYLAND_", "XDG_SESSION", "DISPLAY"))}
         self.env.update(HOME=self._home, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET,

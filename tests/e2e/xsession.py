@@ -53,7 +53,27 @@ def stop_process(process, timeout=10.0):
         process.wait(timeout)
 
 
-class XSession:
+class Service:
+    """Something a test starts and stops; as a context manager, it starts on entry and stops
+    on exit."""
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def private_home(prefix):
+    """A new temporary HOME with a private XDG_RUNTIME_DIR inside it: (home, runtime)."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    runtime = os.path.join(home, "runtime")
+    os.mkdir(runtime, 0o700)
+    return home, runtime
+
+
+class XSession(Service):
     """Xvfb on a free display with openbox and (unless tray=False) trayer running on it."""
 
     def __init__(self, tray=True, screen="1024x768x24"):
@@ -67,20 +87,12 @@ class XSession:
         self.display = None
         self.env = None
 
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     # Starting and stopping
 
     def start(self):
         """Starts Xvfb, openbox and trayer, and returns once each is ready."""
-        self._home = tempfile.mkdtemp(prefix="tolvane-x-")
-        runtime = os.path.join(self._home, "runtime")
-        os.mkdir(runtime, 0o700)
+        self._home, runtime = private_home("tolvane-x-")
         self.env = {key: value for key, value in os.environ.items()
                     if not key.startswith(("QT_", "WAYLAND_", "XDG_SESSION"))}
         self.env.update(HOME=self._home, XDG_RUNTIME_DIR=runtime,
