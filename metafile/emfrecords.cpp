@@ -2,6 +2,7 @@
 #include "emfrecords.h"
 
 #include "bytereader.h"
+#include "colorref.h"
 #include "dibdecoder.h"
 #include "gditext.h"
 #include "invalidmetafile.h"
@@ -96,14 +97,6 @@ constexpr quint32 GlyphIndex = 0x10;
 constexpr quint32 PdyPairs = 0x2000;
 constexpr quint32 DibPalColors = 1;
 constexpr quint32 HalftoneStretch = 4;
-
-QColor colorRef(ByteReader& r) {
-    const quint8 red = r.u8();
-    const quint8 green = r.u8();
-    const quint8 blue = r.u8();
-    r.skip(1);
-    return QColor(red, green, blue);
-}
 
 QPointF pointL(ByteReader& r) {
     const double x = r.i32();

@@ -2,6 +2,7 @@
 #include "wmfrecords.h"
 
 #include "bytereader.h"
+#include "colorref.h"
 #include "dibdecoder.h"
 #include "gditext.h"
 #include "invalidmetafile.h"
@@ -56,14 +57,6 @@ enum Function : quint16 {
 };
 
 constexpr quint16 HalftoneStretch = 4;
-
-QColor colorRef(ByteReader& r) {
-    const quint8 red = r.u8();
-    const quint8 green = r.u8();
-    const quint8 blue = r.u8();
-    r.skip(1);
-    return QColor(red, green, blue);
-}
 
 // Most WMF records give a point as y before x.
 QPointF pointYX(ByteReader& r) {

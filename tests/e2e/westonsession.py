@@ -11,23 +11,19 @@ polls with a deadline; weston is stopped by its process id.
 """
 
 import os
-import shutil
 import subprocess
 
-from xsession import Service, private_home, stop_process, wait_for
+from xsession import Session, private_home, wait_for
 
 SOCKET = "wayland-tolvane"
 
 
-class WestonSession(Service):
+class WestonSession(Session):
     """weston --backend=headless-backend.so on a socket of its own."""
 
     def __init__(self):
-        self._home = None
-        self._processes = []
+        super().__init__()
         self.weston = None
-        self.env = None
-
 
     def start(self):
         """Starts weston and returns once its socket takes connections."""
@@ -57,19 +53,3 @@ class WestonSession(Service):
                                    % (self.weston.returncode, log.read()[-2000:]))
         return os.path.exists(os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET))
 
-    def stop(self):
-        """Stops every process of the session, the latest first, and removes its files."""
-        for process in reversed(self._processes):
-            stop_process(process)
-        self._processes.clear()
-        if self._home:
-            shutil.rmtree(self._home, ignore_errors=True)
-            self._home = None
-
-    def spawn(self, argv, **popen_args):
-        """Starts a program in the session; the session stops it at the end if still running."""
-        env = dict(self.env)
-        env.update(popen_args.pop("env", {}))
-        process = subprocess.Popen(argv, env=env, **popen_args)
-        self._processes.append(process)
-        return process

@@ -65,6 +65,33 @@ class Service:
         self.stop()
 
 
+class Session(Service):
+    """A private desktop session: processes started in its environment, and a HOME of its own
+    (set by start()), all gone when it stops."""
+
+    def __init__(self):
+        self._home = None
+        self._processes = []
+        self.env = None
+
+    def stop(self):
+        """Stops every process of the session, the latest first, and removes its files."""
+        for process in reversed(self._processes):
+            stop_process(process)
+        self._processes.clear()
+        if self._home:
+            shutil.rmtree(self._home, ignore_errors=True)
+            self._home = None
+
+    def spawn(self, argv, **popen_args):
+        """Starts a program in the session; the session stops it at the end if still running."""
+        env = dict(self.env)
+        env.update(popen_args.pop("env", {}))
+        process = subprocess.Popen(argv, env=env, **popen_args)
+        self._processes.append(process)
+        return process
+
+
 def private_home(prefix):
     """A new temporary HOME with a private XDG_RUNTIME_DIR inside it: (home, runtime)."""
     home = tempfile.mkdtemp(prefix=prefix)
@@ -73,19 +100,17 @@ def private_home(prefix):
     return home, runtime
 
 
-class XSession(Service):
+class XSession(Session):
     """Xvfb on a free display with openbox and (unless tray=False) trayer running on it."""
 
     def __init__(self, tray=True, screen="1024x768x24"):
+        super().__init__()
         self._want_tray = tray
         self._screen = screen
-        self._home = None
-        self._processes = []
         self.xvfb = None
         self.openbox = None
         self.tray = None
         self.display = None
-        self.env = None
 
 
     # Starting and stopping
@@ -143,22 +168,6 @@ class XSession(Service):
             self._processes.remove(self.tray)
             self.tray = None
 
-    def stop(self):
-        """Stops every process of the session, the latest first, and removes its files."""
-        for process in reversed(self._processes):
-            stop_process(process)
-        self._processes.clear()
-        if self._home:
-            shutil.rmtree(self._home, ignore_errors=True)
-            self._home = None
-
-    def spawn(self, argv, **popen_args):
-        """Starts a program in the session; the session stops it at the end if still running."""
-        env = dict(self.env)
-        env.update(popen_args.pop("env", {}))
-        process = subprocess.Popen(argv, env=env, **popen_args)
-        self._processes.append(process)
-        return process
 
     # Looking at windows
 
