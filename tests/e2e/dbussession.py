@@ -231,3 +231,25 @@ class SniWatcher(Service):
     def click(self, label):
         """Clicks the latest item's menu entry with that exported label, as a host does."""
         self.command("click " + label)
+
+
+class HostFixture:
+    """A test mixin: the display session of start_display() (given by the test class), a
+    private session bus, and watchers on it started with start_watcher(); all stopped after
+    the test."""
+
+    def start_display(self):
+        raise NotImplementedError
+
+    def setUp(self):
+        self.session = self.start_display()
+        self.addCleanup(self.session.stop)
+        self.bus = DBusSession()
+        self.bus.start()
+        self.addCleanup(self.bus.stop)
+
+    def start_watcher(self):
+        watcher = SniWatcher(self.bus)
+        watcher.start()
+        self.addCleanup(watcher.stop)
+        return watcher

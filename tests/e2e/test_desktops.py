@@ -11,7 +11,7 @@ import os
 import tempfile
 import unittest
 
-from dbussession import DBusSession, SniWatcher
+from dbussession import HostFixture
 from program import SoundServer, Tolvane, write_tone
 from waylandlog import shown_windows
 from westonsession import WestonSession
@@ -22,11 +22,8 @@ TIP = "Right-click for options."
 MENU = ["S_how", "_Set Alarm", "_Change Background Picture", "E_xit"]
 
 
-class DesktopTest:
+class DesktopTest(HostFixture):
     """Starting the program in a display session of the subclass, with or without a host."""
-
-    def start_display(self):
-        raise NotImplementedError
 
     def program_env(self):
         """What the program's environment needs on this platform."""
@@ -38,19 +35,6 @@ class DesktopTest:
 
     def clock_window_shown(self, tolvane):
         return self.shown_titled(tolvane, "Tolvane")
-
-    def setUp(self):
-        self.session = self.start_display()
-        self.addCleanup(self.session.stop)
-        self.bus = DBusSession()
-        self.bus.start()
-        self.addCleanup(self.bus.stop)
-
-    def start_watcher(self):
-        watcher = SniWatcher(self.bus)
-        watcher.start()
-        self.addCleanup(watcher.stop)
-        return watcher
 
     def start_program(self, env=None, **options):
         env = dict(self.program_env(), **self.bus.env, **(env or {}))

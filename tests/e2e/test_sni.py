@@ -7,7 +7,7 @@ import os
 import subprocess
 import unittest
 
-from dbussession import CommandError, DBusSession, Lines, SniWatcher
+from dbussession import CommandError, DBusSession, HostFixture, Lines, SniWatcher
 from westonsession import WestonSession
 from xsession import XSession, wait_for
 
@@ -15,24 +15,8 @@ PROBE_ICON = "16x16#ff1e90ff"  # the probe's plain square, as the host receives 
 PROBE_MENU = ["S_how", "_Set Alarm", None, "E_xit"]  # exported labels; None for the separator
 
 
-class SniTestBase:
+class SniTestBase(HostFixture):
     """The tests, run on each platform by the classes below."""
-
-    def start_display(self):
-        raise NotImplementedError
-
-    def setUp(self):
-        self.session = self.start_display()
-        self.addCleanup(self.session.stop)
-        self.bus = DBusSession()
-        self.bus.start()
-        self.addCleanup(self.bus.stop)
-
-    def start_watcher(self):
-        watcher = SniWatcher(self.bus)
-        watcher.start()
-        self.addCleanup(watcher.stop)
-        return watcher
 
     def start_probe(self, *arguments):
         process = self.session.spawn([os.environ["SNIPROBE"], *arguments], env=self.bus.env,
