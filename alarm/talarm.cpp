@@ -3,6 +3,7 @@
 
 #include "alarmsettings.h"
 #include "alarmstate.h"
+#include "builtinpicture.h"
 #include "buttonglyphs.h"
 #include "fonts.h"
 #include "profilestore.h"
@@ -52,10 +53,8 @@ TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
                        ui->AmList->height());
     move(200, 108);
 
-    QIcon stopwatch;
-    stopwatch.addFile(QStringLiteral(":/alarm/icons/stopwatch-32.xpm"));
-    stopwatch.addFile(QStringLiteral(":/alarm/icons/stopwatch-16.xpm"));
-    setWindowIcon(stopwatch);
+    setWindowIcon(BuiltInPicture::icon({QStringLiteral(":/alarm/icons/stopwatch-32.xpm"),
+                                        QStringLiteral(":/alarm/icons/stopwatch-16.xpm")}));
     ui->BitBtn1->setIcon(ButtonGlyphs::ok());
     ui->BitBtn2->setIcon(ButtonGlyphs::cancel());
 

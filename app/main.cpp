@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         return 0;
 
     Fonts::registerSubstitutions();
-    TApplication::setWindowIcon(programIcon());
+    const QIcon icon = programIcon();
+    TApplication::setWindowIcon(icon);
     IniSettingsStore store(defaultSettingsPath());
     SystemLocalClock clock;
     PulseSoundOutput sound;
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TAbout> aboutBox;
     try {
         clockWindow = std::make_unique<TTolvane>(
-            ClockWindowServices{state, store, clock, sound, windows, notificationArea});
+            ClockWindowServices{state, store, clock, sound, windows, notificationArea, icon});
         Tolvane = clockWindow.get();
         application.dispatch([&] { clockWindow->FormCreate1(); });
 

@@ -8,7 +8,6 @@
 #include "messagenumbers.h"
 #include "notificationarea.h"
 #include "pictureloader.h"
-#include "programicon.h"
 #include "qtwindowsystem.h"
 #include "ui_ttolvane.h"
 
@@ -29,7 +28,7 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
       windows(services.windows), notificationArea(services.notificationArea),
       owner(*this, services.windows) {
     ui->setupUi(this);
-    setWindowIcon(programIcon());
+    setWindowIcon(services.icon);
     // Stored minimised, so that the tray icon sends the window to the notification area.
     setWindowState(Qt::WindowMinimized);
     ui->Time1->setFont(Fonts::msSansSerif(43, QFont::Bold));
@@ -41,7 +40,7 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     }
     move(position);
     resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
-    buildComponents();
+    buildComponents(services.icon);
     // Without a notification area the icon would hide the clock where nobody can reach it.
     const bool trayAvailable = notificationArea.isAvailable();
     if (!trayAvailable)
@@ -77,7 +76,7 @@ void TTolvane::notificationAreaChanged(bool available) {
     }
 }
 
-void TTolvane::buildComponents() {
+void TTolvane::buildComponents(const QIcon& icon) {
     Timer1 = new SecondTimer(this);
     connect(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
     Timer1->start();
@@ -116,7 +115,7 @@ void TTolvane::buildComponents() {
     TrayIcon1 =
         std::make_unique<TTrayIcon>(owner, TrayIconPlatform{windows, windows, notificationArea});
     TrayIcon1->SetHint(tr("Right-click for options."));
-    TrayIcon1->Icon().loadFromQIcon(programIcon());
+    TrayIcon1->Icon().loadFromQIcon(icon);
     TrayIcon1->SetPopupMenu(popup.get());
     TrayIcon1->SetOnDblClick([this](TTrayIcon*) { TrayIcon1DblClick(); });
 }

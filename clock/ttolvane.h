@@ -14,6 +14,7 @@
 
 class QDialog;
 class QFileDialog;
+class QIcon;
 class QMenu;
 class FontDialog;
 class NotificationArea;
@@ -30,6 +31,8 @@ struct ClockWindowServices {
     SoundOutput& sound;
     QtWindowSystem& windows;
     NotificationArea& notificationArea;
+    // The program's icon: the window's and the notification area's.
+    const QIcon& icon;
 };
 
 // The clock window: the time in large type with the date below it, optionally over a picture,
@@ -65,7 +68,7 @@ protected:
 private:
     void setTimeText(std::string_view text) override;
     void setDateText(std::string_view text) override;
-    void buildComponents();
+    void buildComponents(const QIcon& icon);
     void notificationAreaChanged(bool available);
     QFileDialog& openDialog();
     void showModal(QDialog& form);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "buttonglyphs.h"
 
+#include "builtinpicture.h"
+
 // The resources of a static library are only linked in when something registers them, and the
 // macro must stand outside any namespace.
 static void registerGlyphs() {
@@ -11,12 +13,12 @@ namespace ButtonGlyphs {
 
 QIcon ok() {
     registerGlyphs();
-    return QIcon(QStringLiteral(":/platform/glyphs/ok.xpm"));
+    return BuiltInPicture::icon({QStringLiteral(":/platform/glyphs/ok.xpm")});
 }
 
 QIcon cancel() {
     registerGlyphs();
-    return QIcon(QStringLiteral(":/platform/glyphs/cancel.xpm"));
+    return BuiltInPicture::icon({QStringLiteral(":/platform/glyphs/cancel.xpm")});
 }
 
 } // namespace ButtonGlyphs

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programicon.h"
 
+#include "builtinpicture.h"
+
 #include <QDir>
+#include <QPixmap>
 
 // Resources in a static library are only linked in when something calls their initialiser,
 // which must be named outside any namespace.
@@ -11,14 +14,11 @@ static void initIconResources() {
 
 QIcon programIcon() {
     initIconResources();
-    // The build names each picture for its size (tolvane-16.xpm), so it decides which sizes
-    // there are. Given the size, the icon decodes a picture only when that size is drawn;
-    // without it, it would decode every one at start-up just to learn their sizes.
+    // The window's icon is handed to the window manager at every size there is as soon as the
+    // window exists, so every picture is decoded anyway.
     QIcon icon;
     const QDir folder(QStringLiteral(":/icons"));
-    for (const QString& name : folder.entryList(QDir::Files)) {
-        const int size = name.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt();
-        icon.addFile(folder.filePath(name), QSize(size, size));
-    }
+    for (const QString& name : folder.entryList(QDir::Files))
+        icon.addPixmap(QPixmap::fromImage(BuiltInPicture::image(folder.filePath(name))));
     return icon;
 }

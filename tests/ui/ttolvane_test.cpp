@@ -14,6 +14,7 @@
 #include "messagenumbers.h"
 #include "modalwaiter.h"
 #include "pictureloader.h"
+#include "programicon.h"
 #include "qstringprinter.h"
 #include "qtwindowsystem.h"
 #include "recordingerrordisplay.h"
@@ -83,7 +84,7 @@ protected:
 
     void create() {
         window = std::make_unique<TTolvane>(
-            ClockWindowServices{state, store, clock, sound, windows, area});
+            ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
         Tolvane = window.get();
         application().dispatch([&] { window->FormCreate1(); });
         alarm = std::make_unique<TAlarm>(store, state, window.get());
@@ -142,6 +143,7 @@ protected:
     RecordingSoundOutput sound;
     QtWindowSystem windows;
     AlarmState state;
+    const QIcon tolvaneIcon = programIcon();
     std::unique_ptr<TTolvane> window;
     std::unique_ptr<TAlarm> alarm;
     std::unique_ptr<TAbout> about;

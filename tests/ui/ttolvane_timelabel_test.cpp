@@ -4,6 +4,7 @@
 #include "fakelocalclock.h"
 #include "fakenotificationarea.h"
 #include "fakeprofilestore.h"
+#include "programicon.h"
 #include "qtwindowsystem.h"
 #include "recordingsoundoutput.h"
 #include "ttolvane.h"
@@ -33,8 +34,9 @@ protected:
     RecordingSoundOutput sound;
     QtWindowSystem windows;
     FakeNotificationArea notificationArea;
+    const QIcon icon = programIcon();
     std::unique_ptr<TTolvane> window = std::make_unique<TTolvane>(
-        ClockWindowServices{state, store, clock, sound, windows, notificationArea});
+        ClockWindowServices{state, store, clock, sound, windows, notificationArea, icon});
 };
 
 TEST_F(ClockWindowTimeLabel, FitsEachNewTimeAndKeepsItsSizeWithinTheMinute) {
