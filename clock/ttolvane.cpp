@@ -39,7 +39,6 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
         label->setPalette(palette);
     }
     move(position);
-    resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
     buildComponents(services.icon);
     // Without a notification area the icon would hide the clock where nobody can reach it.
     const bool trayAvailable = notificationArea.isAvailable();
@@ -50,6 +49,9 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
         TrayIcon1->SetEnabled(false);
     notificationArea.setAvailabilityChanged(
         [this](bool available) { notificationAreaChanged(available); });
+    // Sized once the icon is in the notification area: measuring the menu bar loads the fonts,
+    // the slowest step of start-up, which the icon need not wait for.
+    resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
 }
 
 TTolvane::~TTolvane() {
