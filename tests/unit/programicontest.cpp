@@ -17,10 +17,11 @@ QImage imageAt(int size) {
     return programIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-TEST(ProgramIcon, OffersEverySizeThePanelsAndSoftwareCentresAskFor) {
+// Every size it has is sent to the window manager when the window is made; the larger ones
+// are the icon theme's.
+TEST(ProgramIcon, OffersTheSizesPanelsAndTitleBarsDrawAndNoLarger) {
     const QList<QSize> sizes = programIcon().availableSizes();
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
 }
 
 class ProgramIconPixelArt : public testing::TestWithParam<int> {};
@@ -50,15 +51,15 @@ TEST_P(ProgramIconPixelArt, IsDrawnInTheVgaPaletteWithHardEdges) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgramIconPixelArt, testing::Values(16, 32));
 
 TEST(ProgramIcon, LargestSizeIsARoundFaceNotAScaledUpSmallOne) {
-    const QImage image = imageAt(256);
-    ASSERT_EQ(image.size(), QSize(256, 256));
+    const QImage image = imageAt(64);
+    ASSERT_EQ(image.size(), QSize(64, 64));
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(image.pixel(128, 128)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(32, 32)), 255);
     // The anti-aliased rim of a drawing rendered at this size has partly transparent pixels,
     // which a 32 pixel picture blown up with hard edges would not.
     int partlyTransparent = 0;
-    for (int x = 0; x < 256; ++x)
-        partlyTransparent += qAlpha(image.pixel(x, 128)) > 0 && qAlpha(image.pixel(x, 128)) < 255;
+    for (int x = 0; x < 64; ++x)
+        partlyTransparent += qAlpha(image.pixel(x, 32)) > 0 && qAlpha(image.pixel(x, 32)) < 255;
     EXPECT_GT(partlyTransparent, 0);
 }
 
