@@ -45,15 +45,15 @@ X11TraySelection::X11TraySelection() {
     connection = x11->connection();
 
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
-    // The server keeps the version a client asked for last and refuses later requests: this
-    // is the one Qt asks for on the same connection.
-    const auto version = adopt(xcb_xfixes_query_version_reply(
-        connection,
-        xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-        nullptr));
-    if (!xfixes || !xfixes->present || !version)
+    if (!xfixes || !xfixes->present)
         throw Exception("The X server lacks the XFixes extension, which is needed to follow "
                         "the notification area.");
+    // The server keeps the version a client asked for last and refuses requests of later
+    // ones: this is the version Qt asks for on the same connection.
+    const xcb_xfixes_query_version_cookie_t asked =
+        xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION);
+    if (!adopt(xcb_xfixes_query_version_reply(connection, asked, nullptr)))
+        throw Exception("The X server's XFixes extension did not answer.");
     selectionNotify = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
 
     const int screen = defaultScreen();
