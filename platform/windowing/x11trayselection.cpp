@@ -48,22 +48,22 @@ X11TraySelection::X11TraySelection() {
     if (!xfixes || !xfixes->present)
         throw Exception("The X server lacks the XFixes extension, which is needed to follow "
                         "the notification area.");
+    const int screen = defaultScreen();
+    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
+    // Both asked before either answer is awaited: one round trip to the server at start.
     // The server keeps the version a client asked for last and refuses requests of later
     // ones: this is the version Qt asks for on the same connection.
     const xcb_xfixes_query_version_cookie_t asked =
         xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION);
-    if (!adopt(xcb_xfixes_query_version_reply(connection, asked, nullptr)))
+    const xcb_intern_atom_cookie_t named =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData());
+    const auto version = adopt(xcb_xfixes_query_version_reply(connection, asked, nullptr));
+    const auto atom = adopt(xcb_intern_atom_reply(connection, named, nullptr));
+    if (!version)
         throw Exception("The X server's XFixes extension did not answer.");
-    selectionNotify = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
-
-    const int screen = defaultScreen();
-    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
-    const auto atom = adopt(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
-        nullptr));
     if (!atom)
         throw Exception("The X server did not name the notification area's selection.");
+    selectionNotify = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
     selection = atom->atom;
 
     window = xcb_generate_id(connection);
