@@ -37,9 +37,9 @@ QtNotificationArea::QtNotificationArea(WindowMessages& windows) : windows(window
     onHost = hostRegistered(QDBusConnection::sessionBus());
     // Has Qt choose now, on the same state of the bus.
     available = QSystemTrayIcon::isSystemTrayAvailable();
+    // Without a host only an XEmbed tray on X11 can come later; elsewhere Qt's choice is final.
     if (onHost)
         watchHost();
-    // Only an XEmbed tray on X11 can come later; elsewhere Qt's choice is final.
     else if (QGuiApplication::platformName() == QLatin1String("xcb"))
         watchTraySelection();
 }
@@ -60,7 +60,7 @@ void QtNotificationArea::watchHost() {
 void QtNotificationArea::watchTraySelection() {
     traySelection = std::make_unique<X11TraySelection>();
     // The owner decides, not Qt's answer: Qt hears of a tray's end only when the tray's window
-    // is destroyed, after the selection is lost, and until then still calls the tray there.
+    // is destroyed, after the selection is lost, and until then still answers that it is there.
     available = traySelection->owned();
     connect(traySelection.get(), &X11TraySelection::ownerChanged, this,
             &QtNotificationArea::setAvailable);

@@ -22,6 +22,7 @@ public:
     // Whether a tray manager owns the selection now.
     bool owned() const { return owner != 0; }
 
+    // Takes the selection's events off the connection; every other event goes on to Qt.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 signals:
