@@ -3,6 +3,7 @@
 
 #include "messagenumbers.h"
 #include "windowmessages.h"
+#include "x11trayselection.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -36,12 +37,11 @@ QtNotificationArea::QtNotificationArea(WindowMessages& windows) : windows(window
     onHost = hostRegistered(QDBusConnection::sessionBus());
     // Has Qt choose now, on the same state of the bus.
     available = QSystemTrayIcon::isSystemTrayAvailable();
+    // Without a host only an XEmbed tray on X11 can come later; elsewhere Qt's choice is final.
     if (onHost)
         watchHost();
-    // Only an XEmbed tray on X11 can come later; elsewhere Qt's choice is final.
-    polled = !onHost && QGuiApplication::platformName() == QLatin1String("xcb");
-    availabilityCheck.setInterval(1000);
-    connect(&availabilityCheck, &QTimer::timeout, this, &QtNotificationArea::checkAvailability);
+    else if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        watchTraySelection();
 }
 
 QtNotificationArea::~QtNotificationArea() = default;
@@ -55,6 +55,15 @@ void QtNotificationArea::watchHost() {
             [this] { setAvailable(hostRegistered(QDBusConnection::sessionBus())); });
     connect(hostWatcher.get(), &QDBusServiceWatcher::serviceUnregistered, this,
             [this] { setAvailable(false); });
+}
+
+void QtNotificationArea::watchTraySelection() {
+    traySelection = std::make_unique<X11TraySelection>();
+    // The owner decides, not Qt's answer: Qt hears of a tray's end only when the tray's window
+    // is destroyed, after the selection is lost, and until then still answers that it is there.
+    available = traySelection->owned();
+    connect(traySelection.get(), &X11TraySelection::ownerChanged, this,
+            &QtNotificationArea::setAvailable);
 }
 
 void QtNotificationArea::notifyIcon(NotifyIconMessage message, const NotifyIconData& data) {
@@ -126,17 +135,13 @@ void QtNotificationArea::report(Key key, QSystemTrayIcon::ActivationReason reaso
 }
 
 bool QtNotificationArea::isAvailable() {
-    // Qt's own answer on D-Bus opens a new bus connection each time.
-    return onHost || !polled ? available : QSystemTrayIcon::isSystemTrayAvailable();
+    // Kept up to date by the watches; Qt's own answer on D-Bus opens a new bus connection each
+    // time.
+    return available;
 }
 
 void QtNotificationArea::setAvailabilityChanged(std::function<void(bool available)> changed) {
     availabilityChanged = std::move(changed);
-    available = isAvailable();
-    if (availabilityChanged && polled)
-        availabilityCheck.start();
-    else
-        availabilityCheck.stop();
 }
 
 void QtNotificationArea::setHostMenu(QMenu* menu) {
@@ -145,10 +150,6 @@ void QtNotificationArea::setHostMenu(QMenu* menu) {
         return;
     for (auto& [key, icon] : icons)
         icon.tray->setContextMenu(menu);
-}
-
-void QtNotificationArea::checkAvailability() {
-    setAvailable(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void QtNotificationArea::setAvailable(bool now) {

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 
 class QDBusServiceWatcher;
 class WindowMessages;
+class X11TraySelection;
 
 // The notification area through QSystemTrayIcon: one tray icon per (window, id). Activations
 // are sent to the window as its callback message: a click as WM_LBUTTONUP, a double-click as
@@ -36,8 +36,8 @@ public:
     // An add of an icon that is already there changes it, like a modify.
     void notifyIcon(NotifyIconMessage message, const NotifyIconData& data) override;
     bool isAvailable() override;
-    // A host on the bus is followed by its name's comings and goings. For an XEmbed tray Qt
-    // has no signal, so there availability is looked at once a second while someone listens.
+    // A host on the bus is followed by its name's comings and goings; an XEmbed tray on X11
+    // by the owner of its manager selection, which the X server reports. Nothing is polled.
     void setAvailabilityChanged(std::function<void(bool available)> changed) override;
     void setHostMenu(QMenu* menu) override;
 
@@ -49,18 +49,17 @@ private:
     using Key = std::pair<WindowHandle, std::uint32_t>;
 
     void watchHost();
+    void watchTraySelection();
     void apply(Icon& icon, const NotifyIconData& data);
     void report(Key key, QSystemTrayIcon::ActivationReason reason);
-    void checkAvailability();
     void setAvailable(bool now);
 
     WindowMessages& windows;
     std::map<Key, Icon> icons;
     std::function<void(bool)> availabilityChanged;
     bool onHost = false; // a StatusNotifierItem host, not XEmbed
-    bool polled = false; // an XEmbed tray that can come and go
     bool available = false;
-    QTimer availabilityCheck;
     std::unique_ptr<QDBusServiceWatcher> hostWatcher;
+    std::unique_ptr<X11TraySelection> traySelection; // an XEmbed tray that can come and go
     QPointer<QMenu> hostMenu;
 };

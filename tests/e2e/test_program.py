@@ -117,6 +117,20 @@ class TrayTest(ProgramTest):
         first.window()
         self.assertIsNone(first.process.poll())
 
+    def test_the_clock_comes_up_when_the_area_goes_and_its_icon_docks_again(self):
+        tolvane = self.tolvane()
+        tolvane.start()
+        tolvane.icon()
+        self.session.stop_tray()
+        # Hidden in an area that is gone, the clock could not be reached.
+        tolvane.window()
+        self.session.start_tray()
+        icon = tolvane.icon()
+        # Docked once in the new area, and it answers.
+        self.assertEqual(self.session.tray_icons(tolvane.process.pid), [icon])
+        tolvane.choose_from_tray_menu("x")
+        self.assertEqual(tolvane.wait_exit(), 0)
+
 
 class AlarmTest(ProgramTest):
     def test_the_alarm_sounds_five_times_in_its_minute_and_then_never(self):
