@@ -35,22 +35,25 @@ int main(int argc, char** argv) {
         return 0;
 
     Fonts::registerSubstitutions();
-    const QIcon icon = programIcon();
-    TApplication::setWindowIcon(icon);
     IniSettingsStore store(defaultSettingsPath());
     SystemLocalClock clock;
     PulseSoundOutput sound;
     QtWindowSystem windows;
-    QtNotificationArea notificationArea(windows);
     AlarmState state;
 
-    // The forms live until the loop has ended, and go in the reverse order of their creation.
+    // The forms live until the loop has ended, and go in the reverse order of their creation;
+    // what they use goes after them.
+    QIcon icon;
+    std::unique_ptr<QtNotificationArea> notificationArea;
     std::unique_ptr<TTolvane> clockWindow;
     std::unique_ptr<TAlarm> alarmDialog;
     std::unique_ptr<TAbout> aboutBox;
     try {
+        icon = programIcon();
+        TApplication::setWindowIcon(icon);
+        notificationArea = std::make_unique<QtNotificationArea>(windows);
         clockWindow = std::make_unique<TTolvane>(
-            ClockWindowServices{state, store, clock, sound, windows, notificationArea, icon});
+            ClockWindowServices{state, store, clock, sound, windows, *notificationArea, icon});
         Tolvane = clockWindow.get();
         application.dispatch([&] { clockWindow->FormCreate1(); });
 
