@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder with the prefix /usr, as the package does, and checks
 # that exactly the expected files land there and that each themed icon has its folder's size.
-# Run with -DBUILD_DIR=... -DSTAGING=... -DEXPECTED=... -DLIBDIR=...
+# Run with -DBUILD_DIR=... -DSTAGING=... -DEXPECTED=... -DSOUND_MODULE_DIR=...
 file(REMOVE_RECURSE ${STAGING})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGING}
