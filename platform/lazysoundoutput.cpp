@@ -19,7 +19,7 @@ std::unique_ptr<SoundOutput> makeModuleOutput(const std::filesystem::path& modul
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
         throw Exception("Cannot load the sound module " + module.string() + ": " + lastLoadError());
-    ::dlerror();
+    ::dlerror(); // whatever an earlier load left, so that the next one is dlsym's own
     auto factory = reinterpret_cast<SoundModuleFactory>(::dlsym(handle, SoundModuleFactoryName));
     if (factory == nullptr)
         throw Exception("The sound module " + module.string() + " has no " +

@@ -175,10 +175,12 @@ class AlarmTest(ProgramTest):
         tolvane.write_settings("07:05", "AM", self.tone)
         tolvane.start()
         tolvane.icon()
-        wait_for(lambda: tolvane.top_level_windows("^Tolvane$"), "the error box", timeout=20)
-        # The alarm's later plays come a second apart while the box is open.
+        tolvane.dialog("Tolvane")
+        self.session.key("Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
+        # The alarm's minute goes on ticking, each tick a play, and none brings up another box.
         tolvane.wait_until_running_for(tolvane.seconds_since_start() + 5)
-        self.assertEqual(len(tolvane.top_level_windows("^Tolvane$")), 1)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
         self.assertEqual(self.sound.plays(), 0)
 
 
