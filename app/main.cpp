@@ -8,12 +8,13 @@
 #include "fonts.h"
 #include "forms.h"
 #include "inisettingsstore.h"
+#include "lazysoundoutput.h"
 #include "localclock.h"
 #include "programicon.h"
 #include "qtnotificationarea.h"
 #include "qtwindowsystem.h"
 #include "singleinstance.h"
-#include "sound/pulsesoundoutput.h"
+#include "soundmodule.h"
 #include "tabout.h"
 #include "talarm.h"
 #include "ttolvane.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     Fonts::registerSubstitutions();
     IniSettingsStore store(defaultSettingsPath());
     SystemLocalClock clock;
-    PulseSoundOutput sound;
+    LazySoundOutput sound(installedSoundModule());
     QtWindowSystem windows;
     AlarmState state;
 

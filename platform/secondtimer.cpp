@@ -32,8 +32,14 @@ void SecondTimer::aim() {
 }
 
 void SecondTimer::fire() {
-    // Aim after the handlers have run: a tick that blocked (the alarm plays) is not made up.
+    // Aim after the handlers have run: a tick that blocked (the alarm plays) is not made up. Also
+    // after one that threw: the application object shows the error, and the clock goes on.
+    const struct AimAfterHandlers {
+        SecondTimer& timer;
+        ~AimAfterHandlers() {
+            if (timer.running)
+                timer.aim();
+        }
+    } aimAfterHandlers{*this};
     emit timeout();
-    if (running)
-        aim();
 }

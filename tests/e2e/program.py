@@ -108,10 +108,12 @@ class SoundServer(Service):
 
 class Tolvane:
     """One run of the program in its own HOME, config and runtime folders, on the session's
-    platform (xcb unless the session names another), with env added to its environment."""
+    platform (xcb unless the session names another), with env added to its environment;
+    binary is the program's file, TOLVANE_BINARY's unless given."""
 
-    def __init__(self, session, sound=None, start_at=None, home=None, env=None):
+    def __init__(self, session, sound=None, start_at=None, home=None, env=None, binary=None):
         self.session = session
+        self.binary = binary or os.environ["TOLVANE_BINARY"]
         self.extra_env = env or {}
         self.sound = sound
         self.start_at = start_at
@@ -149,11 +151,10 @@ class Tolvane:
         return env
 
     def start(self, *arguments):
-        binary = os.environ["TOLVANE_BINARY"]
         self._started = time.monotonic()
         with open(os.path.join(self.home, "stdout"), "w") as stdout, \
                 open(os.path.join(self.home, "stderr"), "w") as stderr:
-            self.process = self.session.spawn([binary, *arguments], env=self.environment(),
+            self.process = self.session.spawn([self.binary, *arguments], env=self.environment(),
                                               stdout=stdout, stderr=stderr)
         return self.process
 
@@ -216,6 +217,12 @@ class Tolvane:
 
     def wait_exit(self, timeout=20):
         return self.process.wait(timeout)
+
+    def mapped_files(self):
+        """The files the running program has mapped: its libraries and modules among them."""
+        with open("/proc/%d/maps" % self.process.pid) as maps:
+            fields = [line.split(maxsplit=5) for line in maps]
+        return {line[5].strip() for line in fields if len(line) == 6 and line[5].startswith("/")}
 
     def stderr(self):
         with open(os.path.join(self.home, "stderr")) as source:

@@ -4,6 +4,8 @@ trayer notification area, a private PulseAudio server and, where the minute matt
 clock. Each test has its own X session, HOME and sound server."""
 
 import os
+import re
+import shutil
 import tempfile
 import unittest
 
@@ -56,6 +58,14 @@ class TrayTest(ProgramTest):
         windows = tolvane.top_level_windows("")
         self.assertEqual(windows, [], [self.session.run("xwininfo", "-id", str(window))
                                        for window in windows])
+
+    def test_idles_without_the_sound_libraries(self):
+        tolvane = self.tolvane()
+        tolvane.start()
+        tolvane.icon()
+        sound_files = [path for path in tolvane.mapped_files()
+                       if re.search(r"/(libpulse|libsndfile|tolvane-sound)[^/]*$", path)]
+        self.assertEqual(sound_files, [])
 
     def test_a_double_click_shows_the_window_at_normal_size_with_its_taskbar_entry(self):
         tolvane = self.tolvane()
@@ -167,6 +177,25 @@ class AlarmTest(ProgramTest):
         self.assertIn("AM/PM=AM\n", settings)
         self.assertIn("Wav File=%s\n" % self.tone, settings)
         wait_for(lambda: self.sound.plays() >= 5, "the alarm to sound", timeout=60)
+
+    def test_without_its_sound_module_the_alarm_shows_one_error(self):
+        # The program's file alone, as after an installation that lost the module.
+        folder = tempfile.mkdtemp(prefix="tolvane-alone-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        binary = os.path.join(folder, "bin", "tolvane")
+        os.makedirs(os.path.dirname(binary))
+        shutil.copy2(os.environ["TOLVANE_BINARY"], binary)
+        tolvane = self.tolvane(start_at="2026-03-05 07:04:58", binary=binary)
+        tolvane.write_settings("07:05", "AM", self.tone)
+        tolvane.start()
+        tolvane.icon()
+        tolvane.dialog("Tolvane")
+        self.session.key("Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
+        # The alarm's minute goes on ticking, each tick a play, and none brings up another box.
+        tolvane.wait_until_running_for(tolvane.seconds_since_start() + 5)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+        self.assertEqual(self.sound.plays(), 0)
 
 
 class NoTrayTest(ProgramTest):

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder with the prefix /usr, as the package does, and checks
 # that exactly the expected files land there and that each themed icon has its folder's size.
-# Run with -DBUILD_DIR=... -DSTAGING=... -DEXPECTED=...
+# Run with -DBUILD_DIR=... -DSTAGING=... -DEXPECTED=... -DSOUND_MODULE_DIR=...
 file(REMOVE_RECURSE ${STAGING})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGING}
@@ -12,6 +12,7 @@ execute_process(
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGING} ${STAGING}/*)
 list(SORT installed)
 file(STRINGS ${EXPECTED} expected REGEX "^[^#]")
+string(CONFIGURE "${expected}" expected @ONLY)
 list(SORT expected)
 if(NOT installed STREQUAL expected)
     set(missing ${expected})

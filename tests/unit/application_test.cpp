@@ -2,6 +2,7 @@
 #include "application.h"
 #include "exception.h"
 #include "recordingerrordisplay.h"
+#include "secondtimer.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -25,6 +26,22 @@ TEST(ApplicationTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
     TApplication::exec();
     EXPECT_EQ(errors->messages, std::vector<std::string>{"Out of paper"});
     EXPECT_EQ(ticksAfterTheError, 1);
+}
+
+TEST(ApplicationTest, ASecondTimerWhoseHandlerThrowsTicksOn) {
+    errors->messages.clear();
+    SecondTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &SecondTimer::timeout, [&] {
+        if (++ticks == 1)
+            throw Exception("Cannot load the sound module");
+        TApplication::quit();
+    });
+    timer.start();
+    QTimer::singleShot(5000, [] { TApplication::quit(); });
+    TApplication::exec();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(errors->messages, std::vector<std::string>{"Cannot load the sound module"});
 }
 
 TEST(ApplicationTest, DispatchShowsTheErrorAndSkipsTheRestOfTheHandler) {

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sound module of the program: its PulseAudio sound output, with the sound libraries it needs.
+#include "pulsesoundoutput.h"
+#include "soundmodule.h"
+
+SoundOutput* tolvane_make_sound_output() {
+    return new PulseSoundOutput();
+}

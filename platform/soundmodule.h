@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "soundoutput.h"
+
+#include <filesystem>
+
+// What a sound module, a shared object loaded at run time, offers the program: one function of C
+// linkage, found by name, that makes its sound output.
+
+// Makes the module's sound output, owned by the caller; never null.
+extern "C" SoundOutput* tolvane_make_sound_output();
+
+using SoundModuleFactory = decltype(&tolvane_make_sound_output);
+inline constexpr const char* SoundModuleFactoryName = "tolvane_make_sound_output";
+
+// The running program's sound module: at the place the build fixed relative to the program's
+// own file, the same in the build tree as when installed. Needs the application object.
+std::filesystem::path installedSoundModule();
