@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A direct Xlib connection (through ctypes) for polling window state every millisecond or so,
-where starting xdotool and xprop for each look would cost several milliseconds a poll."""
+"""A direct Xlib connection (through ctypes) that follows new top-level windows through X events,
+for telling within a millisecond or so when a program's window is up. Walking the window tree at
+every look instead would keep the X server busy with hundreds of requests a millisecond, and
+delay most the programs that make the most requests of their own while they start."""
 
 import ctypes
 import ctypes.util
@@ -25,6 +27,10 @@ _xlib.XGetWindowProperty.argtypes = [
     ctypes.POINTER(_Atom), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
 _xlib.XSetErrorHandler.restype = ctypes.c_void_p
+_xlib.XSelectInput.argtypes = [ctypes.c_void_p, _Window, ctypes.c_long]
+_xlib.XPending.argtypes = [ctypes.c_void_p]
+_xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
     lambda display, event: 0)  # windows come and go between looks; ignore BadWindow
@@ -47,9 +53,29 @@ class _Attributes(ctypes.Structure):
 _xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(_Attributes)]
 _IS_VIEWABLE = 2
 
+_STRUCTURE_NOTIFY, _SUBSTRUCTURE_NOTIFY, _PROPERTY_CHANGE = 1 << 17, 1 << 19, 1 << 22
+_CREATE_NOTIFY, _DESTROY_NOTIFY, _PROPERTY_NOTIFY = 16, 17, 28
+
+
+class _Event(ctypes.Structure):
+    """XEvent as 24 longs: type, serial, send_event and display come first; the window an event
+    is about is the sixth long, or the fifth for a property change."""
+    _fields_ = [("longs", ctypes.c_long * 24)]
+
+    @property
+    def type(self):
+        return self.longs[0] & 0x7f
+
+    @property
+    def window(self):
+        return self.longs[4] if self.type == _PROPERTY_NOTIFY else self.longs[5]
+
 
 class XWatch:
-    """One connection to a display; each look walks the whole window tree afresh."""
+    """One connection to a display, made before the programs it watches start. Each new
+    top-level window is looked at when it is created and again whenever it is reparented,
+    mapped or has a property changed; a look between events costs one request per window that
+    could be the one awaited."""
 
     def __init__(self, display):
         self._display = _xlib.XOpenDisplay(display.encode())
@@ -58,20 +84,13 @@ class XWatch:
         self._root = _xlib.XDefaultRootWindow(self._display)
         self._atoms = {name: _xlib.XInternAtom(self._display, name.encode(), 0)
                        for name in ("_NET_WM_PID", "_XEMBED_INFO", "WM_STATE", "WM_CLASS")}
+        self._embedders = {}  # window with _XEMBED_INFO: its process id
+        self._clients = {}  # window with WM_CLASS: the names in it
+        _xlib.XSelectInput(self._display, self._root, _SUBSTRUCTURE_NOTIFY)
+        _xlib.XSync(self._display, 0)
 
     def close(self):
         _xlib.XCloseDisplay(self._display)
-
-    def _children(self, window):
-        root, parent = _Window(), _Window()
-        children, count = ctypes.POINTER(_Window)(), ctypes.c_uint()
-        if not _xlib.XQueryTree(self._display, window, ctypes.byref(root), ctypes.byref(parent),
-                                ctypes.byref(children), ctypes.byref(count)):
-            return []
-        found = [children[i] for i in range(count.value)]
-        if children:
-            _xlib.XFree(children)
-        return found
 
     def _property(self, window, name):
         """The raw bytes of a property, or None when it is not set."""
@@ -96,32 +115,45 @@ class XWatch:
             return False
         return attributes.map_state == _IS_VIEWABLE
 
-    def _all_windows(self):
-        pending, seen = [self._root], []
-        while pending:
-            window = pending.pop()
-            seen.append(window)
-            pending.extend(self._children(window))
-        return seen
+    def _look_at(self, window):
+        """Notes what the window is, as far as the watches care."""
+        if self._property(window, "_XEMBED_INFO") is not None:
+            pid = self._property(window, "_NET_WM_PID")
+            if pid:
+                self._embedders[window] = int.from_bytes(pid[:4], "little")
+        names = self._property(window, "WM_CLASS")
+        if names:
+            self._clients[window] = names.split(b"\0")
 
-    def _pid(self, window):
-        value = self._property(window, "_NET_WM_PID")
-        return int.from_bytes(value[:4], "little") if value else None
+    def _take_events(self):
+        event = _Event()
+        while _xlib.XPending(self._display):
+            _xlib.XNextEvent(self._display, ctypes.byref(event))
+            window = event.window
+            if event.type == _DESTROY_NOTIFY:
+                self._embedders.pop(window, None)
+                self._clients.pop(window, None)
+                continue
+            if event.type == _CREATE_NOTIFY:
+                # Selected before the first look, so nothing set after that look goes unseen.
+                _xlib.XSelectInput(self._display, window, _STRUCTURE_NOTIFY | _PROPERTY_CHANGE)
+            self._look_at(window)
 
     def docked_icon(self, pid):
         """The process's mapped window carrying _XEMBED_INFO that no window manager took on (an
         icon embedded in the notification area), or None."""
-        for window in self._all_windows():
-            if (self._pid(window) == pid and self._property(window, "_XEMBED_INFO") is not None
-                    and self._property(window, "WM_STATE") is None and self._viewable(window)):
+        self._take_events()
+        for window, owner in self._embedders.items():
+            if (owner == pid and self._property(window, "WM_STATE") is None
+                    and self._viewable(window)):
                 return window
         return None
 
     def mapped_client(self, wm_class):
         """A mapped window that the window manager took on whose WM_CLASS holds wm_class."""
-        for window in self._all_windows():
-            value = self._property(window, "WM_CLASS")
-            if (value and wm_class.encode() in value.split(b"\0")
-                    and self._property(window, "WM_STATE") is not None and self._viewable(window)):
+        self._take_events()
+        for window, names in self._clients.items():
+            if (wm_class.encode() in names and self._property(window, "WM_STATE") is not None
+                    and self._viewable(window)):
                 return window
         return None
