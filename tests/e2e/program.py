@@ -3,7 +3,7 @@
 PulseAudio server that counts the plays reaching it, and optionally a faked clock.
 
     with XSession() as session, SoundServer() as sound:
-        tolvane = Tolvane(session, sound=sound, start_at="2026-03-05 07:04:58")
+        tolvane = Tolvane(session, sound=sound, start_at=BEFORE_THE_ALARM)
         tolvane.write_settings("07:05", "AM", tone)
         tolvane.start()
         session.double_click(tolvane.icon())
@@ -26,6 +26,11 @@ import wave
 from xsession import Service, stop_process, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# A faked start ten seconds before an alarm at 07:05 AM. A start that ends inside the alarm's
+# minute plays three times at creation before the five of the first tick, so a sanitizer build
+# on a loaded machine needs the room; two seconds were seen not to be enough.
+BEFORE_THE_ALARM = "2026-03-05 07:04:50"
 
 
 def write_tone(path, seconds=0.25, frequency=880, rate=22050):

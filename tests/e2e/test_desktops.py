@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 from dbussession import HostFixture
-from program import SoundServer, Tolvane, write_tone
+from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_tone
 from waylandlog import shown_windows
 from westonsession import WestonSession
 from xsession import XSession, wait_for
@@ -158,7 +158,7 @@ class WaylandAlarmTest(WaylandDisplay, DesktopTest, unittest.TestCase):
         tone = os.path.join(tempfile.mkdtemp(prefix="tolvane-tone-"), "tone.wav")
         write_tone(tone)
         watcher = self.start_watcher()
-        tolvane = Tolvane(self.session, sound=sound, start_at="2026-03-05 07:04:58",
+        tolvane = Tolvane(self.session, sound=sound, start_at=BEFORE_THE_ALARM,
                           env=dict(self.program_env(), **self.bus.env))
         self.addCleanup(tolvane.cleanup)
         tolvane.write_settings("07:05", "AM", tone)
@@ -166,7 +166,7 @@ class WaylandAlarmTest(WaylandDisplay, DesktopTest, unittest.TestCase):
         watcher.wait_registered()
         wait_for(lambda: sound.plays() >= 5, "five plays", timeout=40)
         # The rest of the minute 07:05 and the first seconds of 07:06.
-        tolvane.wait_until_running_for(65)
+        tolvane.wait_until_running_for(73)
         self.assertEqual(sound.plays(), 5)
 
 

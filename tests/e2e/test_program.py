@@ -9,7 +9,7 @@ import shutil
 import tempfile
 import unittest
 
-from program import SoundServer, Tolvane, write_tone
+from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_tone
 from xsession import XSession, wait_for
 
 
@@ -144,13 +144,13 @@ class TrayTest(ProgramTest):
 
 class AlarmTest(ProgramTest):
     def test_the_alarm_sounds_five_times_in_its_minute_and_then_never(self):
-        tolvane = self.tolvane(start_at="2026-03-05 07:04:58")
+        tolvane = self.tolvane(start_at=BEFORE_THE_ALARM)
         tolvane.write_settings("07:05", "AM", self.tone)
         tolvane.start()
         tolvane.icon()
         wait_for(lambda: self.sound.plays() >= 5, "five plays", timeout=40)
         # The rest of the minute 07:05 and the first seconds of 07:06.
-        tolvane.wait_until_running_for(65)
+        tolvane.wait_until_running_for(73)
         self.assertEqual(self.sound.plays(), 5)
 
     def test_started_inside_the_alarm_minute_three_plays_then_five(self):
@@ -185,7 +185,7 @@ class AlarmTest(ProgramTest):
         binary = os.path.join(folder, "bin", "tolvane")
         os.makedirs(os.path.dirname(binary))
         shutil.copy2(os.environ["TOLVANE_BINARY"], binary)
-        tolvane = self.tolvane(start_at="2026-03-05 07:04:58", binary=binary)
+        tolvane = self.tolvane(start_at=BEFORE_THE_ALARM, binary=binary)
         tolvane.write_settings("07:05", "AM", self.tone)
         tolvane.start()
         tolvane.icon()
