@@ -71,10 +71,11 @@ void TTolvane::showAtStart() {
 
 void TTolvane::notificationAreaChanged(bool available) {
     TrayIcon1->SetEnabled(available);
-    // With the area gone, the clock hidden in it could not be reached any more.
+    // With the area gone, the clock hidden in it could not be reached any more. Shown through
+    // the queue, after any hide the icon asked for before it was disabled (at start-up, say).
     if (!available) {
         windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
-        TrayIcon1DblClick();
+        QMetaObject::invokeMethod(this, &TTolvane::TrayIcon1DblClick, Qt::QueuedConnection);
     }
 }
 

@@ -317,6 +317,20 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// The area can go while the hides the icon asked for at start-up are still queued: the clock
+// must come up after them, not be taken away again by them.
+TEST_F(ClockWindow, WhenTheNotificationAreaGoesDuringStartUpTheClockStaysUp) {
+    create();
+    area.setAvailable(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
+    bool queuedBeforeRan = false;
+    QMetaObject::invokeMethod(
+        &windows, [&] { queuedBeforeRan = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queuedBeforeRan; }, deadlineMs));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+}
+
 // The font dialog's controls, found by their names as a person finds them by their labels.
 void chooseItalicBlue28(QDialog& dialog) {
     auto* face = dialog.findChild<QFontComboBox*>("faceBox");
