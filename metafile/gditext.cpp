@@ -104,9 +104,13 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
     if (state.font.width > 0) {
         const QFontMetricsF natural(font);
         const double wanted = state.font.width * scale;
+        // Widening or narrowing distorts the glyphs on top of the mapping's squash, and FreeType
+        // fails on glyphs distorted too far (a null bitmap that Qt then copies from).
+        const double widest = std::min(1000.0, 100 * MaxSquash / largestAxis);
+        const double narrowest = std::max(10.0, 100 * largestAxis / MaxSquash);
         if (natural.averageCharWidth() > 0)
             font.setStretch(
-                qRound(std::clamp(100 * wanted / natural.averageCharWidth(), 10.0, 1000.0)));
+                qRound(std::clamp(100 * wanted / natural.averageCharWidth(), narrowest, widest)));
     }
     const QFontMetricsF metrics(font);
 

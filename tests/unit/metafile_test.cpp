@@ -324,6 +324,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A metafile picture takes either kind whatever the name says, as Windows' does.
+// Found by the fuzzer: a font widened tenfold and in italics, under a mapping that squashes the
+// glyphs sixfold. FreeType failed on glyphs so distorted, and Qt copied from its null bitmap.
+TEST(Metafile, TextDistortedBeyondWhatFreeTypeRendersIsDrawnWithoutCrashing) {
+    EXPECT_FALSE(renderMetafile(sample("fuzz-widened-squashed-text.wmf")).isNull());
+}
+
 TEST(Metafile, IsRecognisedByContentNotByName) {
     EXPECT_EQ(renderMetafile(sample("wrongext-emf-named.wmf")),
               renderMetafile(sample("emf-pillow-drawing.emf")));
