@@ -4,7 +4,6 @@
 #include "alarmstate.h"
 #include "application.h"
 #include "errordisplay.h"
-#include "exception.h"
 #include "fonts.h"
 #include "forms.h"
 #include "inisettingsstore.h"
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TTolvane> clockWindow;
     std::unique_ptr<TAlarm> alarmDialog;
     std::unique_ptr<TAbout> aboutBox;
-    try {
+    return application.run([&] {
         icon = programIcon();
         TApplication::setWindowIcon(icon);
         notificationArea = std::make_unique<QtNotificationArea>(windows);
@@ -69,9 +68,5 @@ int main(int argc, char** argv) {
         QObject::connect(&instance, &SingleInstance::activationRequested, clockWindow.get(),
                          &TTolvane::TrayIcon1DblClick);
         clockWindow->showAtStart();
-        TApplication::exec();
-    } catch (const Exception& error) {
-        application.showException(error);
-    }
-    return 0;
+    });
 }
