@@ -12,13 +12,12 @@
 #include "programicon.h"
 #include "qtnotificationarea.h"
 #include "qtwindowsystem.h"
+#include "runtimefolder.h"
 #include "singleinstance.h"
 #include "soundmodule.h"
 #include "tabout.h"
 #include "talarm.h"
 #include "ttolvane.h"
-
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -30,7 +29,7 @@ int main(int argc, char** argv) {
     TApplication::setQuitOnLastWindowClosed(false);
 
     // One clock per session: a second start brings the running one forward and ends.
-    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    SingleInstance instance(privateRuntimeFolder());
     if (!instance.claim())
         return 0;
 

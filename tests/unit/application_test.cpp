@@ -24,6 +24,10 @@ struct EscapingError {
     std::string shown;
 };
 
+void PrintTo(const EscapingError& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class ApplicationErrorTest : public testing::TestWithParam<EscapingError> {
 protected:
     void SetUp() override { errors->messages.clear(); }
