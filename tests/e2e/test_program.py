@@ -5,6 +5,7 @@ clock. Each test has its own X session, HOME and sound server."""
 
 import os
 import re
+import shlex
 import shutil
 import tempfile
 import unittest
@@ -126,6 +127,33 @@ class TrayTest(ProgramTest):
         self.assertEqual(second.wait_exit(), 0)
         first.window()
         self.assertIsNone(first.process.poll())
+
+    def test_a_read_only_runtime_folder_does_not_keep_it_from_starting(self):
+        tolvane = self.tolvane(binary=self.program_bound_by_permissions())
+        runtime = os.path.join(tolvane.home, "runtime")
+        os.mkdir(runtime)
+        os.chmod(runtime, 0o500)
+        tolvane.start()
+        tolvane.icon()
+        self.assertIsNone(tolvane.process.poll())
+        notices = [line for line in tolvane.stderr().splitlines()
+                   if line.startswith("tolvane: ")]
+        self.assertEqual(len(notices), 1, notices)
+        self.assertIn(os.path.join(runtime, "tolvane.lock"), notices[0])
+
+    def program_bound_by_permissions(self):
+        """The program, started so that it may not write where the permissions say no one may:
+        root otherwise may. It keeps its process id."""
+        if os.geteuid() != 0:
+            return os.environ["TOLVANE_BINARY"]
+        folder = tempfile.mkdtemp(prefix="tolvane-bound-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        launcher = os.path.join(folder, "tolvane")
+        with open(launcher, "w") as out:
+            out.write('#!/bin/sh\nexec setpriv --bounding-set -dac_override %s "$@"\n'
+                      % shlex.quote(os.environ["TOLVANE_BINARY"]))
+        os.chmod(launcher, 0o755)
+        return launcher
 
     def test_the_clock_comes_up_when_the_area_goes_and_its_icon_docks_again(self):
         tolvane = self.tolvane()
