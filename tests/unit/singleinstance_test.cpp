@@ -200,9 +200,12 @@ public:
         switch (folder) {
         case Folder::Runtime:
             return scratch.filePath(QStringLiteral("runtime"));
-        case Folder::TemporaryRuntime:
-            return scratch.filePath(QStringLiteral("tmp/runtime-%1")
-                                        .arg(QFile::decodeName(::getpwuid(::geteuid())->pw_name)));
+        case Folder::TemporaryRuntime: {
+            const passwd* user = ::getpwuid(::geteuid());
+            return scratch.filePath(QStringLiteral("tmp/runtime-") +
+                                    (user != nullptr ? QFile::decodeName(user->pw_name)
+                                                     : QString::number(::geteuid())));
+        }
         case Folder::Cache:
             return scratch.filePath(QStringLiteral("cache/tolvane"));
         case Folder::None:
