@@ -117,8 +117,8 @@ SingleInstance::~SingleInstance() {
         ::unlink(socketPath.constData());
     }
     // Only now, with the socket gone: the next instance makes its own once it holds the lock.
-    // The lock file stays, for a start that opened it before an unlink would lock a file no one
-    // else finds.
+    // The lock file stays: a start that had opened it before an unlink would lock a file no one
+    // else finds, and run beside the next instance.
     if (lock >= 0)
         ::close(lock);
 }
