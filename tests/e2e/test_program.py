@@ -129,10 +129,10 @@ class TrayTest(ProgramTest):
         self.assertIsNone(first.process.poll())
 
     def test_a_read_only_runtime_folder_does_not_keep_it_from_starting(self):
-        tolvane = self.tolvane(binary=self.program_bound_by_permissions())
-        runtime = os.path.join(tolvane.home, "runtime")
-        os.mkdir(runtime)
-        os.chmod(runtime, 0o500)
+        home = tempfile.mkdtemp(prefix="tolvane-home-")
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)
+        tolvane = self.tolvane(home=home, binary=self.program_with_read_only_folder(runtime))
         tolvane.start()
         tolvane.icon()
         self.assertIsNone(tolvane.process.poll())
@@ -141,17 +141,19 @@ class TrayTest(ProgramTest):
         self.assertEqual(len(notices), 1, notices)
         self.assertIn(os.path.join(runtime, "tolvane.lock"), notices[0])
 
-    def program_bound_by_permissions(self):
-        """The program, started so that it may not write where the permissions say no one may:
-        root otherwise may. It keeps its process id."""
-        if os.geteuid() != 0:
-            return os.environ["TOLVANE_BINARY"]
-        folder = tempfile.mkdtemp(prefix="tolvane-bound-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        launcher = os.path.join(folder, "tolvane")
+    def program_with_read_only_folder(self, folder):
+        """The program, started with folder mounted read-only in a mount namespace of its own
+        (as root, or as root of a user namespace of its own); it keeps its process id."""
+        scripts = tempfile.mkdtemp(prefix="tolvane-launcher-")
+        self.addCleanup(shutil.rmtree, scripts, True)
+        launcher = os.path.join(scripts, "tolvane")
+        namespaces = "-m" if os.geteuid() == 0 else "-r -m"
         with open(launcher, "w") as out:
-            out.write('#!/bin/sh\nexec setpriv --bounding-set -dac_override %s "$@"\n'
-                      % shlex.quote(os.environ["TOLVANE_BINARY"]))
+            out.write("#!/bin/sh\n"
+                      "exec unshare %s sh -ec 'mount --bind \"$1\" \"$1\"; "
+                      "mount -o remount,bind,ro \"$1\"; exec \"$2\"' sh %s %s\n"
+                      % (namespaces, shlex.quote(folder),
+                         shlex.quote(os.environ["TOLVANE_BINARY"])))
         os.chmod(launcher, 0o755)
         return launcher
 
