@@ -5,6 +5,7 @@ clock. Each test has its own X session, HOME and sound server."""
 
 import os
 import re
+import shlex
 import shutil
 import tempfile
 import unittest
@@ -126,6 +127,35 @@ class TrayTest(ProgramTest):
         self.assertEqual(second.wait_exit(), 0)
         first.window()
         self.assertIsNone(first.process.poll())
+
+    def test_a_read_only_runtime_folder_does_not_keep_it_from_starting(self):
+        home = tempfile.mkdtemp(prefix="tolvane-home-")
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)
+        tolvane = self.tolvane(home=home, binary=self.program_with_read_only_folder(runtime))
+        tolvane.start()
+        tolvane.icon()
+        self.assertIsNone(tolvane.process.poll())
+        notices = [line for line in tolvane.stderr().splitlines()
+                   if line.startswith("tolvane: ")]
+        self.assertEqual(len(notices), 1, notices)
+        self.assertIn(os.path.join(runtime, "tolvane.lock"), notices[0])
+
+    def program_with_read_only_folder(self, folder):
+        """The program, started with folder mounted read-only in a mount namespace of its own
+        (as root, or as root of a user namespace of its own); it keeps its process id."""
+        scripts = tempfile.mkdtemp(prefix="tolvane-launcher-")
+        self.addCleanup(shutil.rmtree, scripts, True)
+        launcher = os.path.join(scripts, "tolvane")
+        namespaces = "-m" if os.geteuid() == 0 else "-r -m"
+        with open(launcher, "w") as out:
+            out.write("#!/bin/sh\n"
+                      "exec unshare %s sh -ec 'mount --bind \"$1\" \"$1\"; "
+                      "mount -o remount,bind,ro \"$1\"; exec \"$2\"' sh %s %s\n"
+                      % (namespaces, shlex.quote(folder),
+                         shlex.quote(os.environ["TOLVANE_BINARY"])))
+        os.chmod(launcher, 0o755)
+        return launcher
 
     def test_the_clock_comes_up_when_the_area_goes_and_its_icon_docks_again(self):
         tolvane = self.tolvane()
