@@ -389,13 +389,23 @@ TEST(NoServer, PlayNeverStartsOne) {
         commandOutput("pactl exit");
 }
 
-TEST(ServerGone, PlayEndsWhenTheServerStopsMidway) {
+// The folder path, made.
+std::string madeFolder(const std::string& path) {
+    std::filesystem::create_directory(path);
+    return path;
+}
+
+// A server of the test's own, which it may stop or change, with this process its client.
+class OwnServer : public testing::Test {
+protected:
     ScratchFolder folder;
-    const std::string dir = folder / "server";
-    std::filesystem::create_directory(dir);
-    auto server = startServer(dir);
-    const ScopedVariable address("PULSE_SERVER", ("unix:" + dir + "/native").c_str());
-    const ScopedVariable config("PULSE_CLIENTCONFIG", (dir + "/client.conf").c_str());
+    const std::string dir = madeFolder(folder / "server");
+    std::unique_ptr<ChildProcess> server = startServer(dir);
+    const ScopedVariable address{"PULSE_SERVER", ("unix:" + dir + "/native").c_str()};
+    const ScopedVariable config{"PULSE_CLIENTCONFIG", (dir + "/client.conf").c_str()};
+};
+
+TEST_F(OwnServer, PlayEndsWhenTheServerStopsMidway) {
     const auto path = folder / "long.wav";
     writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 4.0);
 
@@ -414,13 +424,7 @@ TEST(ServerGone, PlayEndsWhenTheServerStopsMidway) {
     EXPECT_EQ(result, PlayResult::Reached);
 }
 
-TEST(ServerWithoutOutput, PlayIsRefusedAtOnce) {
-    ScratchFolder folder;
-    const std::string dir = folder / "server";
-    std::filesystem::create_directory(dir);
-    auto server = startServer(dir);
-    const ScopedVariable address("PULSE_SERVER", ("unix:" + dir + "/native").c_str());
-    const ScopedVariable config("PULSE_CLIENTCONFIG", (dir + "/client.conf").c_str());
+TEST_F(OwnServer, WithoutAnOutputThePlayIsRefusedAtOnce) {
     // A server whose only output is gone, as when the last sound card is unplugged.
     commandOutput("pactl unload-module module-null-sink");
     ASSERT_EQ(commandOutput("pactl list short sinks"), "");
