@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clocktick.h"
 
+#include "alarmplays.h"
 #include "alarmsettings.h"
 #include "alarmstate.h"
 #include "clockface.h"
@@ -36,19 +37,30 @@ void ClockTick::FormCreate1() {
     face.setDateText(ClockFormat::dateText(now));
     reloadSettings();
     ClockFormat::buildNowText(state.NowText, now);
-    if (alarmIsDue())
-        play(3);
+    if (alarmIsDue()) {
+        AlarmPlays plays;
+        play(3, plays);
+        plays.throwIfUnheard();
+    }
 }
 
 void ClockTick::Timer1Timer() {
+    AlarmPlays plays;
+    runTick(plays);
+    // Told once the whole tick has run: the date label due after the plays is not held back by
+    // the message.
+    plays.throwIfUnheard();
+}
+
+void ClockTick::runTick(AlarmPlays& plays) {
     reloadSettings();
     const LocalTime now = clock.now();
     face.setTimeText(ClockFormat::timeText(now));
     ClockFormat::buildNowText(state.NowText, now);
     if (alarmIsDue() && state.AlarmPlayed == 0) {
-        sound.playSync(state.WavFileName.view());
+        play(1, plays);
         state.AlarmPlayed = 1;
-        play(4);
+        play(4, plays);
     }
     if (ClockFormat::isDateRefreshMinute(now))
         face.setDateText(ClockFormat::dateText(now));
@@ -58,7 +70,8 @@ bool ClockTick::alarmIsDue() const {
     return state.AlarmText == state.NowText;
 }
 
-void ClockTick::play(int times) {
+void ClockTick::play(int times, AlarmPlays& plays) {
+    // Nothing is looked at between the plays: a silent first play does not cut the others.
     for (int i = 0; i < times; ++i)
-        sound.playSync(state.WavFileName.view());
+        plays.add(sound.playSync(state.WavFileName.view()));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class AlarmPlays;
 struct AlarmState;
 class ClockFace;
 class LocalClock;
@@ -17,9 +18,11 @@ public:
               ClockFace& face);
 
     // The window's creation: both labels, and three plays if started inside the alarm minute.
+    // Throws Exception after the plays when none of them could be heard.
     void FormCreate1();
     // Once a second: the time label, the alarm (five plays, once per arming), and the date
-    // label in the minutes 12:00 AM and 12:00 PM.
+    // label in the minutes 12:00 AM and 12:00 PM. Throws Exception at its end when none of
+    // the plays could be heard.
     void Timer1Timer();
     // Activation, painting and deactivation of the window only reload the settings.
     void FormActivate() { reloadSettings(); }
@@ -30,8 +33,9 @@ public:
     void reloadSettings();
 
 private:
+    void runTick(AlarmPlays& plays);
     bool alarmIsDue() const;
-    void play(int times);
+    void play(int times, AlarmPlays& plays);
 
     AlarmState& state;
     ProfileStore& store;

@@ -44,6 +44,16 @@ def write_tone(path, seconds=0.25, frequency=880, rate=22050):
         out.writeframes(b"".join(struct.pack("<h", sample) for sample in samples))
 
 
+def write_one_hertz(path, frames=1000):
+    """Writes a valid mono 16-bit WAV file of frames frames of silence at 1 Hz: 2 KB that would
+    play for a quarter of an hour."""
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(1)
+        out.writeframes(bytes(2 * frames))
+
+
 def faketime_library():
     """The libfaketime preload library (package faketime)."""
     found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")

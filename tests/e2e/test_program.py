@@ -7,10 +7,11 @@ import os
 import re
 import shlex
 import shutil
+import subprocess
 import tempfile
 import unittest
 
-from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_tone
+from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_one_hertz, write_tone
 from xsession import XSession, wait_for
 
 
@@ -226,6 +227,52 @@ class AlarmTest(ProgramTest):
         tolvane.wait_until_running_for(tolvane.seconds_since_start() + 5)
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
         self.assertEqual(self.sound.plays(), 0)
+
+
+    def test_a_one_hertz_file_plays_the_default_sound_and_the_clock_goes_on(self):
+        # 1000 frames at 1 Hz played for 1000 s, five times, with no clock, menu or Exit.
+        odd = os.path.join(os.path.dirname(self.tone), "one-hertz.wav")
+        write_one_hertz(odd)
+        tolvane = self.tolvane(start_at=BEFORE_THE_ALARM)
+        tolvane.write_settings("07:05", "AM", odd)
+        tolvane.start()
+        tolvane.icon()
+        # The default sound in its place, five times (some 6 s each with the sound theme).
+        wait_for(lambda: self.sound.plays() >= 5, "five plays", timeout=90)
+        tolvane.choose_from_tray_menu("x")
+        self.assertEqual(tolvane.wait_exit(), 0)
+        self.assertEqual(self.sound.plays(), 5)
+
+    def read_window(self, tolvane, window):
+        """The text of one of the program's windows, read from a picture of it."""
+        picture = os.path.join(tolvane.home, "window.png")
+        self.session.screenshot(window, picture)
+        subprocess.run(["convert", picture, "-resize", "400%", picture], check=True)
+        text = subprocess.run(["tesseract", picture, "-"], capture_output=True, text=True,
+                              check=True).stdout
+        return " ".join(text.split())
+
+    def test_without_a_sound_server_the_alarm_shows_one_error_saying_why(self):
+        tolvane = self.tolvane(start_at=BEFORE_THE_ALARM,
+                               env={"PULSE_SERVER": "unix:/nonexistent"})
+        tolvane.write_settings("07:05", "AM", self.tone)
+        tolvane.start()
+        tolvane.icon()
+        # After the alarm's five plays, which all fail at once: one box, not five.
+        box = tolvane.dialog("Tolvane", timeout=40)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [box])
+        text = self.read_window(tolvane, box)
+        self.assertIn("could not be heard", text)
+        self.assertIn("no sound server is running", text)
+        self.session.key("Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
+        # The rest of the minute tells nothing more, and the clock turns to the next one.
+        tolvane.wait_until_running_for(tolvane.seconds_since_start() + 5)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+        window = self.show_window(tolvane)
+        tolvane.wait_until_running_for(72)
+        wait_for(lambda: "7:06" in self.read_window(tolvane, window), "the clock to show 7:06")
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [window])
 
 
 class NoTrayTest(ProgramTest):

@@ -4,13 +4,16 @@
 #include "clockface.h"
 #include "clockformat.h"
 #include "clocktick.h"
+#include "exception.h"
 #include "fakelocalclock.h"
 #include "fakeprofilestore.h"
 #include "recordingsoundoutput.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -166,6 +169,113 @@ TEST_F(ClockTickTest, MissingOrEmptySoundPathStillSoundsAndArmsOff) {
     tickAt(7, 5);
     EXPECT_EQ(sound.plays, std::vector<std::string>(5, ""));
     EXPECT_EQ(state.AlarmPlayed, 1);
+}
+
+// The message a handler's Exception carries, or nothing when it threw none.
+template <typename Handler> std::optional<std::string> errorOf(Handler handler) {
+    try {
+        handler();
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+// What the plays of one sounding answer: the first, every one between, the last.
+struct HearingCase {
+    const char* name;
+    PlayResult first, between, last;
+    const char* error; // what the user is told after the plays, or null for nothing
+};
+
+// A run of the handlers that sounds the alarm, and how many plays it makes.
+struct SoundingRun {
+    const char* name;
+    int plays;
+    void (*run)(ClockTick& tick, FakeLocalClock& clock);
+};
+
+class AlarmHearingTable : public ClockTickTest,
+                          public testing::WithParamInterface<std::tuple<HearingCase, SoundingRun>> {
+};
+
+TEST_P(AlarmHearingTable, TheUserIsToldOnceAfterThePlaysWhenNoneCouldBeHeard) {
+    const auto& [row, sounding] = GetParam();
+    storeAlarm("07:05", "AM");
+    sound.answers.assign(static_cast<std::size_t>(sounding.plays), row.between);
+    sound.answers.front() = row.first;
+    sound.answers.back() = row.last;
+
+    const auto error = errorOf([&] { sounding.run(tick, clock); });
+    EXPECT_EQ(error, row.error != nullptr ? std::optional<std::string>(row.error) : std::nullopt);
+    // Every play ran, in order, whatever the others answered: nothing is tested between them.
+    EXPECT_EQ(sound.plays, std::vector<std::string>(static_cast<std::size_t>(sounding.plays),
+                                                    "/sounds/alarm.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AlarmHearingTable,
+    testing::Combine(
+        testing::Values(
+            // The ordinary alarm: nothing to tell.
+            HearingCase{"AllHeard", PlayResult::Reached, PlayResult::Reached, PlayResult::Reached,
+                        nullptr},
+            // No sound server on this desktop: the alarm minute would pass in silence.
+            HearingCase{"NoServer", PlayResult::NoServer, PlayResult::NoServer,
+                        PlayResult::NoServer,
+                        "The alarm could not be heard: no sound server is running"},
+            // A server that takes no stream (its last output gone) is as silent.
+            HearingCase{"AllRefused", PlayResult::Refused, PlayResult::Refused, PlayResult::Refused,
+                        "The alarm could not be heard: the sound server would not play it"},
+            // The server went between the plays: the latest reason is the one that holds.
+            HearingCase{"RefusedThenNoServer", PlayResult::Refused, PlayResult::Refused,
+                        PlayResult::NoServer,
+                        "The alarm could not be heard: no sound server is running"},
+            // One play heard is an alarm heard, first or last.
+            HearingCase{"OnlyTheFirstHeard", PlayResult::Reached, PlayResult::NoServer,
+                        PlayResult::NoServer, nullptr},
+            HearingCase{"OnlyTheLastHeard", PlayResult::NoServer, PlayResult::NoServer,
+                        PlayResult::Reached, nullptr},
+            // A lost sound module was reported at its first play: no second box for it.
+            HearingCase{"AlreadyReported", PlayResult::AlreadyReported, PlayResult::AlreadyReported,
+                        PlayResult::AlreadyReported, nullptr}),
+        testing::Values(
+            // The arming's five plays at the first tick of the alarm minute.
+            SoundingRun{"Tick", 5,
+                        [](ClockTick& tick, FakeLocalClock& clock) {
+                            clock.set(7, 5);
+                            tick.Timer1Timer();
+                        }},
+            // The three plays of a start inside the alarm minute.
+            SoundingRun{"Creation", 3,
+                        [](ClockTick& tick, FakeLocalClock& clock) {
+                            clock.set(7, 5);
+                            tick.FormCreate1();
+                        }})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+TEST_F(ClockTickTest, AnUnheardAlarmIsToldOncePerArmingAndStillCountsAsSounded) {
+    storeAlarm("07:05", "AM");
+    sound.answer = PlayResult::NoServer;
+    EXPECT_TRUE(errorOf([&] { tickAt(7, 5); }));
+    EXPECT_EQ(state.AlarmPlayed, 1);
+    // The rest of the minute neither plays nor tells again.
+    EXPECT_FALSE(errorOf([&] { tickAt(7, 5); }));
+    EXPECT_EQ(sound.plays.size(), 5u);
+    // The alarm dialog's OK arms it again, and its sounding is told again.
+    state.AlarmPlayed = 0;
+    EXPECT_TRUE(errorOf([&] { tickAt(7, 5); }));
+    EXPECT_EQ(sound.plays.size(), 10u);
+}
+
+TEST_F(ClockTickTest, AnUnheardAlarmAtMidnightStillSetsTheNewDateBeforeTelling) {
+    // The message holds the program while it is open, maybe past the minute that sets the date.
+    storeAlarm("12:00", "AM");
+    sound.answer = PlayResult::NoServer;
+    EXPECT_TRUE(errorOf([&] { tickAt(0, 0, 6); }));
+    EXPECT_EQ(face.dateTexts, std::vector<std::string>{"3/6/2026"});
 }
 
 TEST_F(ClockTickTest, NothingStoredGivesASingleSpaceThatNeverSounds) {
