@@ -33,7 +33,7 @@ void ClockTick::FormCreate1() {
     state.AlarmPlayed = 0;
     const LocalTime now = clock.now();
     face.setTimeText(ClockFormat::timeText(now));
-    face.setDateText(ClockFormat::dateText(now));
+    showDate(now);
     reloadSettings();
     ClockFormat::buildNowText(state.NowText, now);
     if (alarmIsDue())
@@ -50,8 +50,8 @@ void ClockTick::Timer1Timer() {
         state.AlarmPlayed = 1;
         play(4);
     }
-    if (ClockFormat::isDateRefreshMinute(now))
-        face.setDateText(ClockFormat::dateText(now));
+    if (ClockFormat::isDateRefreshMinute(now) || !showsTheDateOf(now))
+        showDate(now);
 }
 
 bool ClockTick::alarmIsDue() const {
@@ -61,4 +61,13 @@ bool ClockTick::alarmIsDue() const {
 void ClockTick::play(int times) {
     for (int i = 0; i < times; ++i)
         sound.playSync(state.WavFileName.view());
+}
+
+bool ClockTick::showsTheDateOf(const LocalTime& now) const {
+    return dateShown && ClockFormat::isSameDay(*dateShown, now);
+}
+
+void ClockTick::showDate(const LocalTime& now) {
+    face.setDateText(ClockFormat::dateText(now));
+    dateShown = now;
 }
