@@ -166,8 +166,9 @@ class AlarmTest(ProgramTest):
         tolvane.start()
         tolvane.choose_from_tray_menu("s")
         tolvane.dialog("Set Alarm")
-        # Time field first, then AM/PM, then the path; Enter presses OK.
-        self.session.key("Home", *"0705", "Tab", "a", "Tab")
+        # Time field first, then AM/PM, then the path; Enter presses OK. Typed at once, as the
+        # dialog opens for the first time: the field starts at its first position.
+        self.session.key(*"0705", "Tab", "a", "Tab")
         self.session.run("xdotool", "type", "--delay", "20", self.tone)
         self.session.key("Return")
         wait_for(lambda: os.path.exists(tolvane.settings_path), "the settings file")
@@ -196,6 +197,43 @@ class AlarmTest(ProgramTest):
         tolvane.wait_until_running_for(tolvane.seconds_since_start() + 5)
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
         self.assertEqual(self.sound.plays(), 0)
+
+
+class AlarmDialogTest(ProgramTest):
+    def test_a_time_that_can_never_sound_is_refused_and_a_one_digit_hour_gets_its_zero(self):
+        tolvane = self.tolvane()
+        tolvane.write_settings("06:00", "AM", self.tone)
+        before = tolvane.read_settings()
+        tolvane.start()
+        tolvane.choose_from_tray_menu("s")
+        dialog = tolvane.dialog("Set Alarm")
+        self.session.key(*"1375", "Return")
+        box = tolvane.dialog("Tolvane")
+        self.assertIn("the hour must be 1 to 12, not 13", " ".join(
+            self.session.window_text(box).split()))
+        self.assertEqual(tolvane.read_settings(), before)
+        self.session.key("Return")
+        # Back in the dialog, still open, typing replaces the refused time from its start.
+        self.assertEqual(tolvane.dialog("Set Alarm"), dialog)
+        self.session.key("7", "colon", "3", "0", "Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Set Alarm$"), "the dialog to close")
+        self.assertIn("Time=07:30\n", tolvane.read_settings())
+
+
+class DateTest(ProgramTest):
+    def test_after_a_suspend_over_midnight_the_date_is_today_s(self):
+        tolvane = self.tolvane(start_at="2026-03-05 22:00:00", movable_clock=True)
+        tolvane.start()
+        window = self.show_window(tolvane)
+        wait_for(lambda: "3/5/2026" in self.session.window_text(window), "the date of 5 March")
+        # Woken at seven: no tick ran in the minute after midnight.
+        tolvane.set_clock("2026-03-06 07:00:00")
+
+        def woken():
+            text = self.session.window_text(window)
+            return text if re.search(r"\b7:0\d AM", text) else None
+        # The tick that shows the new time shows the new date too.
+        self.assertIn("3/6/2026", wait_for(woken, "the time after waking"))
 
 
 class NoTrayTest(ProgramTest):
