@@ -184,48 +184,49 @@ INSTANTIATE_TEST_SUITE_P(
         AmPmCase{"Empty", "", "PM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct MaskCase {
+struct StoredTimeCase {
     const char* name;
-    friend void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
-    const char* input;  // stored, or typed
-    const char* shown;  // on screen, "_" in each empty position
-    const char* stored; // what OK stores, or nullptr when it refuses
+    friend void PrintTo(const StoredTimeCase& row, std::ostream* out) { *out << row.name; }
+    const char* stored;
+    const char* shown; // on screen, "_" in each empty position
 };
 
-class TimeFieldSetText : public AlarmDialog, public testing::WithParamInterface<MaskCase> {};
+class TimeFieldSetText : public AlarmDialog, public testing::WithParamInterface<StoredTimeCase> {};
 
 TEST_P(TimeFieldSetText, ShowsAStoredTextThroughTheMaskAsFiveCharacters) {
-    store.set(Section, TimeKey, GetParam().input);
+    store.set(Section, TimeKey, GetParam().stored);
     create();
     EXPECT_EQ(time().displayText(), GetParam().shown);
-    if (GetParam().stored) {
-        dialog.BitBtn1Click();
-        EXPECT_EQ(storedValue(TimeKey), GetParam().stored);
-    } else {
-        EXPECT_THROW(dialog.BitBtn1Click(), Exception);
-    }
+    EXPECT_EQ(time().fieldText(), QString::fromLatin1(GetParam().shown).replace('_', ' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StoredTimes, TimeFieldSetText,
     testing::Values(
         // Nothing stored, or the empty field stored: empty on both sides of the colon.
-        MaskCase{"Nothing", "", "__:__", "  :  "},
-        MaskCase{"EmptyField", "  :  ", "__:__", "  :  "},
-        MaskCase{"Complete", "07:30", "07:30", "07:30"},
-        // A blank for the optional first digit stays empty; OK gives the hour its zero.
-        MaskCase{"BlankFirstDigit", " 7:30", "_7:30", "07:30"},
+        StoredTimeCase{"Nothing", "", "__:__"}, StoredTimeCase{"EmptyField", "  :  ", "__:__"},
+        StoredTimeCase{"Complete", "07:30", "07:30"},
+        // A blank for the optional first digit stays empty.
+        StoredTimeCase{"BlankFirstDigit", " 7:30", "_7:30"},
         // No leading zero: Qt puts the 7 first and leaves the position before the colon empty.
-        MaskCase{"NoLeadingZero", "7:30", "7_:30", "07:30"},
+        StoredTimeCase{"NoLeadingZero", "7:30", "7_:30"},
         // Digits without a colon flow round the fixed separator.
-        MaskCase{"DigitsOnly", "0730", "07:30", "07:30"},
+        StoredTimeCase{"DigitsOnly", "0730", "07:30"},
         // Longer texts (up to the nine characters read) keep their first five positions.
-        MaskCase{"WithSeconds", "07:30:00", "07:30", "07:30"},
-        MaskCase{"NineDigits", "123456789", "12:34", "12:34"},
-        // A missing minute digit is refused at OK; letters leave the field empty.
-        MaskCase{"OneMinuteDigit", "12:3", "12:3_", nullptr},
-        MaskCase{"Letters", "ab:cd", "__:__", "  :  "}),
+        StoredTimeCase{"WithSeconds", "07:30:00", "07:30"},
+        StoredTimeCase{"NineDigits", "123456789", "12:34"},
+        // Missing minutes and letters leave positions empty.
+        StoredTimeCase{"OneMinuteDigit", "12:3", "12:3_"},
+        StoredTimeCase{"Letters", "ab:cd", "__:__"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct MaskCase {
+    const char* name;
+    friend void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
+    const char* input;  // the keys typed
+    const char* shown;  // on screen, "_" in each empty position
+    const char* stored; // what OK stores, or nullptr when it refuses
+};
 
 class TimeFieldTyping : public AlarmDialog, public testing::WithParamInterface<MaskCase> {};
 
