@@ -17,16 +17,11 @@ void MaskEdit::setFieldText(const QString& text) {
 
 void MaskEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    switch (event->reason()) {
-    case Qt::PopupFocusReason: // back from its own context menu, whose command must see the
-        return;                // selection the user made
-    case Qt::MouseFocusReason: // the press that gave the focus puts the caret where it was
-        selectOnRelease = true;
-        return;
-    default:
-        selectOnRelease = false;
+    // The press that gave the focus goes on to put the caret where it was: select after it.
+    selectOnRelease = event->reason() == Qt::MouseFocusReason;
+    // Back from its own context menu, whose command must see the selection the user made.
+    if (!selectOnRelease && event->reason() != Qt::PopupFocusReason)
         selectAll();
-    }
 }
 
 void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
