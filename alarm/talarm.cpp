@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "talarm.h"
 
+#include "alarmentry.h"
 #include "alarmsettings.h"
 #include "alarmstate.h"
 #include "builtinpicture.h"
@@ -67,7 +68,8 @@ TAlarm::~TAlarm() = default;
 
 void TAlarm::FormCreate() {
     using namespace AlarmSettings;
-    ui->MaskEdit1->setText(QString::fromLocal8Bit(readSetting<TimeBufferSize>(store, TimeKey)));
+    ui->MaskEdit1->setFieldText(
+        QString::fromLocal8Bit(readSetting<TimeBufferSize>(store, TimeKey)));
     // Only "AM" exactly chooses AM: a hand-edited "am" or anything else is PM.
     ui->AmList->setCurrentIndex(readSetting<AmPmBufferSize>(store, AmPmKey) == "AM" ? 0 : 1);
     ui->Path->setText(QString::fromLocal8Bit(readSetting<WavFileBufferSize>(store, WavFileKey)));
@@ -81,8 +83,11 @@ void TAlarm::Button1Click() {
 
 void TAlarm::BitBtn1Click() {
     using namespace AlarmSettings;
-    // displayText, not text: the stored time keeps a blank in each position left empty.
-    const QByteArray time = stored(ui->MaskEdit1->displayText());
+    // Checked before anything is written: a refused time or path leaves the store, the alarm
+    // and the fields as they were.
+    const QByteArray time =
+        QByteArray::fromStdString(AlarmEntry::storedTime(view(stored(ui->MaskEdit1->fieldText()))));
+    AlarmEntry::checkWavFilePath(view(stored(ui->Path->text())));
     const QByteArray amPm = stored(ui->AmList->currentText());
     store.writeProfileString(Section, TimeKey, view(time));
     store.writeProfileString(Section, AmPmKey, view(amPm));
@@ -95,6 +100,7 @@ void TAlarm::BitBtn1Click() {
     state.AlarmText.append(" ");
     state.AlarmText.append(view(amPm));
     state.AlarmPlayed = 0;
+    ui->MaskEdit1->setFieldText(QString::fromLocal8Bit(time)); // "07:30" for a typed "7 :30"
     accept();
 }
 

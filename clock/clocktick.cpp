@@ -34,7 +34,7 @@ void ClockTick::FormCreate1() {
     state.AlarmPlayed = 0;
     const LocalTime now = clock.now();
     face.setTimeText(ClockFormat::timeText(now));
-    face.setDateText(ClockFormat::dateText(now));
+    showDate(now);
     reloadSettings();
     ClockFormat::buildNowText(state.NowText, now);
     if (alarmIsDue()) {
@@ -62,8 +62,8 @@ void ClockTick::runTick(AlarmPlays& plays) {
         state.AlarmPlayed = 1;
         play(4, plays);
     }
-    if (ClockFormat::isDateRefreshMinute(now))
-        face.setDateText(ClockFormat::dateText(now));
+    if (ClockFormat::isDateRefreshMinute(now) || !showsTheDateOf(now))
+        showDate(now);
 }
 
 bool ClockTick::alarmIsDue() const {
@@ -74,4 +74,13 @@ void ClockTick::play(int times, AlarmPlays& plays) {
     // Nothing is looked at between the plays: a silent first play does not cut the others.
     for (int i = 0; i < times; ++i)
         plays.add(sound.playSync(state.WavFileName.view()));
+}
+
+bool ClockTick::showsTheDateOf(const LocalTime& now) const {
+    return dateShown && ClockFormat::isSameDay(*dateShown, now);
+}
+
+void ClockTick::showDate(const LocalTime& now) {
+    face.setDateText(ClockFormat::dateText(now));
+    dateShown = now;
 }

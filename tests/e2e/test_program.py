@@ -7,7 +7,6 @@ import os
 import re
 import shlex
 import shutil
-import subprocess
 import tempfile
 import unittest
 
@@ -197,8 +196,9 @@ class AlarmTest(ProgramTest):
         tolvane.start()
         tolvane.choose_from_tray_menu("s")
         tolvane.dialog("Set Alarm")
-        # Time field first, then AM/PM, then the path; Enter presses OK.
-        self.session.key("Home", *"0705", "Tab", "a", "Tab")
+        # Time field first, then AM/PM, then the path; Enter presses OK. Typed at once, as the
+        # dialog opens for the first time: the field starts at its first position.
+        self.session.key(*"0705", "Tab", "a", "Tab")
         self.session.run("xdotool", "type", "--delay", "20", self.tone)
         self.session.key("Return")
         wait_for(lambda: os.path.exists(tolvane.settings_path), "the settings file")
@@ -228,7 +228,6 @@ class AlarmTest(ProgramTest):
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
         self.assertEqual(self.sound.plays(), 0)
 
-
     def test_a_one_hertz_file_plays_the_default_sound_and_the_clock_goes_on(self):
         # 1000 frames at 1 Hz played for 1000 s, five times, with no clock, menu or Exit.
         odd = os.path.join(os.path.dirname(self.tone), "one-hertz.wav")
@@ -243,15 +242,6 @@ class AlarmTest(ProgramTest):
         self.assertEqual(tolvane.wait_exit(), 0)
         self.assertEqual(self.sound.plays(), 5)
 
-    def read_window(self, tolvane, window):
-        """The text of one of the program's windows, read from a picture of it."""
-        picture = os.path.join(tolvane.home, "window.png")
-        self.session.screenshot(window, picture)
-        subprocess.run(["convert", picture, "-resize", "400%", picture], check=True)
-        text = subprocess.run(["tesseract", picture, "-"], capture_output=True, text=True,
-                              check=True).stdout
-        return " ".join(text.split())
-
     def test_without_a_sound_server_the_alarm_shows_one_error_saying_why(self):
         tolvane = self.tolvane(start_at=BEFORE_THE_ALARM,
                                env={"PULSE_SERVER": "unix:/nonexistent"})
@@ -261,7 +251,7 @@ class AlarmTest(ProgramTest):
         # After the alarm's five plays, which all fail at once: one box, not five.
         box = tolvane.dialog("Tolvane", timeout=40)
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [box])
-        text = self.read_window(tolvane, box)
+        text = " ".join(self.session.window_text(box).split())
         self.assertIn("could not be heard", text)
         self.assertIn("no sound server is running", text)
         self.session.key("Return")
@@ -271,8 +261,45 @@ class AlarmTest(ProgramTest):
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
         window = self.show_window(tolvane)
         tolvane.wait_until_running_for(72)
-        wait_for(lambda: "7:06" in self.read_window(tolvane, window), "the clock to show 7:06")
+        wait_for(lambda: "7:06" in self.session.window_text(window), "the clock to show 7:06")
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [window])
+
+
+class AlarmDialogTest(ProgramTest):
+    def test_a_time_that_can_never_sound_is_refused_and_a_one_digit_hour_gets_its_zero(self):
+        tolvane = self.tolvane()
+        tolvane.write_settings("06:00", "AM", self.tone)
+        before = tolvane.read_settings()
+        tolvane.start()
+        tolvane.choose_from_tray_menu("s")
+        dialog = tolvane.dialog("Set Alarm")
+        self.session.key(*"1375", "Return")
+        box = tolvane.dialog("Tolvane")
+        self.assertIn("the hour must be 1 to 12, not 13", " ".join(
+            self.session.window_text(box).split()))
+        self.assertEqual(tolvane.read_settings(), before)
+        self.session.key("Return")
+        # Back in the dialog, still open, typing replaces the refused time from its start.
+        self.assertEqual(tolvane.dialog("Set Alarm"), dialog)
+        self.session.key("7", "colon", "3", "0", "Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Set Alarm$"), "the dialog to close")
+        self.assertIn("Time=07:30\n", tolvane.read_settings())
+
+
+class DateTest(ProgramTest):
+    def test_after_a_suspend_over_midnight_the_date_is_today_s(self):
+        tolvane = self.tolvane(start_at="2026-03-05 22:00:00", movable_clock=True)
+        tolvane.start()
+        window = self.show_window(tolvane)
+        wait_for(lambda: "3/5/2026" in self.session.window_text(window), "the date of 5 March")
+        # Woken at seven: no tick ran in the minute after midnight.
+        tolvane.set_clock("2026-03-06 07:00:00")
+
+        def woken():
+            text = self.session.window_text(window)
+            return text if re.search(r"\b7:0\d AM", text) else None
+        # The tick that shows the new time shows the new date too.
+        self.assertIn("3/6/2026", wait_for(woken, "the time after waking"))
 
 
 class NoTrayTest(ProgramTest):

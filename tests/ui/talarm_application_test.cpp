@@ -10,10 +10,14 @@
 #include "recordingerrordisplay.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,31 @@ TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(state.AlarmText.view(), "  :   PM");
     EXPECT_EQ(errorDisplay->messages.size(), 1u);
+}
+
+TEST(AlarmDialogInTheApplication, RefusedTimeIsShownAndNothingIsWritten) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString storePath = home.filePath("tolvane/tolvane.ini");
+    IniSettingsStore store(storePath.toStdString());
+    AlarmState state;
+    TAlarm dialog(store, state);
+    dialog.FormCreate();
+    dialog.open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    errorDisplay->messages.clear();
+
+    QTest::keyClicks(dialog.focusWidget(), "1375");
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); // presses OK a moment later
+    ASSERT_TRUE(QTest::qWaitFor([] { return !errorDisplay->messages.empty(); }, 5000));
+
+    EXPECT_EQ(errorDisplay->messages,
+              std::vector<std::string>{"Cannot set the alarm: the hour must be 1 to 12, not 13"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("MaskEdit1")->displayText(), "13:75");
+    EXPECT_FALSE(QFile::exists(storePath));
+    EXPECT_EQ(state.AlarmText.view(), "");
 }
 
 } // namespace

@@ -55,29 +55,34 @@ protected:
 TEST_F(AlarmDialogOnTheStore, FirstRunOkWritesTheEmptyFieldsAndTheNextRunShowsThem) {
     {
         Run first(storePath);
-        EXPECT_EQ(first.field("MaskEdit1").displayText(), "  :  ");
+        EXPECT_EQ(first.field("MaskEdit1").displayText(), "__:__");
         first.dialog.BitBtn1Click();
     }
     const QByteArray contents = storeFile();
     EXPECT_TRUE(contents.contains("[Tolvane]")) << contents.toStdString();
     EXPECT_TRUE(contents.contains("AM/PM=PM")) << contents.toStdString();
     Run next(storePath);
-    EXPECT_EQ(next.field("MaskEdit1").displayText(), "  :  ");
+    EXPECT_EQ(next.field("MaskEdit1").displayText(), "__:__");
     EXPECT_EQ(next.field("Path").text(), "");
 }
 
-TEST_F(AlarmDialogOnTheStore, LongPathIsStoredWholeAndReadBackAsItsFirst999Characters) {
-    const QString longPath = "/" + QString(1199, 'w');
+TEST_F(AlarmDialogOnTheStore, PathTheClockWouldReadBackCutIsRefusedAndTheLongestIsKeptWhole) {
+    const QString longest = "/" + QString(998, 'w');
     {
         Run first(storePath);
         first.field("MaskEdit1").setText("07:30");
-        first.field("Path").setText(longPath);
+        first.field("Path").setText(longest + "w");
+        EXPECT_THROW(first.dialog.BitBtn1Click(), Exception);
+        EXPECT_FALSE(QFile::exists(storePath));
+        EXPECT_EQ(first.state.AlarmText.view(), "");
+
+        first.field("Path").setText(longest);
         first.dialog.BitBtn1Click();
         EXPECT_EQ(first.state.AlarmText.view(), "07:30 PM");
     }
-    EXPECT_TRUE(storeFile().contains("Wav File=" + longPath.toLatin1() + "\n"));
+    EXPECT_TRUE(storeFile().contains("Wav File=" + longest.toLatin1() + "\n"));
     Run next(storePath);
-    EXPECT_EQ(next.field("Path").text(), longPath.left(999));
+    EXPECT_EQ(next.field("Path").text(), longest);
     EXPECT_EQ(next.field("MaskEdit1").displayText(), "07:30");
 }
 

@@ -58,11 +58,14 @@ class ClockFaceTable : public ClockTickTest, public testing::WithParamInterface<
 
 TEST_P(ClockFaceTable, TickWritesTimeNowTextAndDateWhenDue) {
     const FaceCase& row = GetParam();
+    // Created earlier the same day, so the date label already shows today.
+    clock.set(row.hour, 0);
+    tick.FormCreate1();
     tickAt(row.hour, row.minute);
-    ASSERT_EQ(face.timeTexts.size(), 1u);
-    EXPECT_EQ(face.timeTexts[0], row.timeText);
+    ASSERT_EQ(face.timeTexts.size(), 2u);
+    EXPECT_EQ(face.timeTexts[1], row.timeText);
     EXPECT_EQ(state.NowText.view(), row.nowText);
-    EXPECT_EQ(face.dateTexts.size(), row.setsDate ? 1u : 0u);
+    EXPECT_EQ(face.dateTexts.size(), row.setsDate ? 2u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,6 +101,53 @@ TEST_F(ClockTickTest, EveryTickOfTheMidnightMinuteSetsTheDateAndTheNextMinuteDoe
     tick.Timer1Timer();
     tickAt(0, 1, 6);
     EXPECT_EQ(face.dateTexts, (std::vector<std::string>{"3/6/2026", "3/6/2026"}));
+}
+
+struct DayChangeCase {
+    const char* name;
+    LocalTime created, ticked;
+    bool setsDate;
+};
+
+class DateLabelTable : public ClockTickTest, public testing::WithParamInterface<DayChangeCase> {};
+
+TEST_P(DateLabelTable, ATickOutsideTheRefreshMinutesSetsTheDateOnlyWhenTheDayIsNotTheOneShown) {
+    const DayChangeCase& row = GetParam();
+    clock.time = row.created;
+    tick.FormCreate1();
+    clock.time = row.ticked;
+    tick.Timer1Timer();
+    tick.Timer1Timer();
+    // Set on the first tick of a new day only: the label's text is not built again each second.
+    std::vector<std::string> expected{ClockFormat::dateText(row.created)};
+    if (row.setsDate)
+        expected.push_back(ClockFormat::dateText(row.ticked));
+    EXPECT_EQ(face.dateTexts, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockReadings, DateLabelTable,
+    testing::Values(
+        // Later the same day: the date shown is still right.
+        DayChangeCase{"SameDay", {30, 7, 5, 2, 126}, {15, 19, 5, 2, 126}, false},
+        // A laptop asleep over midnight wakes at seven: no tick ran at 12:00 AM.
+        DayChangeCase{"SuspendOverMidnight", {30, 23, 5, 2, 126}, {0, 7, 6, 2, 126}, true},
+        // The system clock put back a day.
+        DayChangeCase{"ClockSetBack", {0, 10, 6, 2, 126}, {0, 10, 5, 2, 126}, true},
+        // The same day of the month in another month or year is another date.
+        DayChangeCase{"OtherMonth", {0, 10, 5, 2, 126}, {0, 10, 5, 3, 126}, true},
+        DayChangeCase{"OtherYear", {0, 10, 5, 2, 126}, {0, 10, 5, 2, 127}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClockTickTest, AfterASuspendIntoTheAlarmMinuteTheNewDateComesAfterThePlays) {
+    storeAlarm("07:05", "AM");
+    clock.set(23, 30, 5);
+    tick.FormCreate1();
+    std::vector<std::size_t> datesSeenDuringPlays;
+    sound.duringPlay = [&] { datesSeenDuringPlays.push_back(face.dateTexts.size()); };
+    tickAt(7, 5, 6);
+    EXPECT_EQ(datesSeenDuringPlays, std::vector<std::size_t>(5, 1));
+    EXPECT_EQ(face.dateTexts, (std::vector<std::string>{"3/5/2026", "3/6/2026"}));
 }
 
 TEST_F(ClockTickTest, CreationFillsBothLabels) {
