@@ -103,9 +103,10 @@ const IniDocument::Key* IniDocument::findKey(std::string_view section, std::stri
 }
 
 const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
-    const auto found = std::lower_bound(
-        sections.begin(), sections.end(), name,
-        [this](const Section& entry, std::string_view wanted) { return view(entry.name) < wanted; });
+    const auto found = std::lower_bound(sections.begin(), sections.end(), name,
+                                        [this](const Section& entry, std::string_view wanted) {
+                                            return view(entry.name) < wanted;
+                                        });
     if (found == sections.end() || view(found->name) != name)
         return nullptr;
     return &*found;
@@ -124,8 +125,8 @@ std::string_view IniDocument::unstorableReason(std::string_view section, std::st
         return "a line break or NUL character cannot be stored";
     if (!isTrimmed(section) || section.find(']') != npos)
         return "the section name cannot be stored";
-    if (!isTrimmed(key) || key.find('=') != npos || key.starts_with('[') ||
-        key.starts_with(';') || key.starts_with('#'))
+    if (!isTrimmed(key) || key.find('=') != npos || key.starts_with('[') || key.starts_with(';') ||
+        key.starts_with('#'))
         return "the key name cannot be stored";
     return {};
 }

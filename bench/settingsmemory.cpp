@@ -37,7 +37,8 @@ void writeBlankLines(const fs::path& path, std::size_t bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string chunk(1 << 16, '\n');
     for (std::size_t written = 0; written < bytes; written += chunk.size())
-        out.write(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), bytes - written)));
+        out.write(chunk.data(),
+                  static_cast<std::streamsize>(std::min(chunk.size(), bytes - written)));
 }
 
 // In the child: one tick's read of the three settings, then what it left behind.
