@@ -14,8 +14,12 @@
 #include <optional>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -95,7 +99,7 @@ TEST_P(IniSettingsStoreRead, GivesTheValueCutToTheBuffer) {
 }
 
 const std::string LongPath = "/" + std::string(1199, 'w');
-const std::string MegabyteLine = "; " + std::string(1 << 20, 'm') + "\n";
+const std::string LongLine = "; " + std::string(400 << 10, 'm') + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, IniSettingsStoreRead,
@@ -136,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UnclosedHeaderIgnored", "[Tolvane]\n[Broken\nTime=07:30\n", "Time", 10, "07:30"},
         ReadCase{"NonUtf8BytesAsTheyAre", "[Tolvane]\nWav File=/m\xE9lodie\xFF.wav\n", "Wav File",
                  1000, "/m\xE9lodie\xFF.wav"},
-        ReadCase{"MegabyteLine", MegabyteLine + "[Tolvane]\nTime=07:30\n" + MegabyteLine, "Time",
-                 10, "07:30"},
+        // Lines far longer than any value, in a file within the size limit.
+        ReadCase{"LongLines", LongLine + "[Tolvane]\nTime=07:30\n" + LongLine, "Time", 10, "07:30"},
         ReadCase{"LastLineWithoutEnd", "[Tolvane]\nTime=07:30", "Time", 10, "07:30"},
         ReadCase{"EqualsInValue", "[Tolvane]\nWav File=/a=b.wav\n", "Wav File", 1000, "/a=b.wav"},
         // Names match exactly.
@@ -150,13 +154,6 @@ TEST(IniSettingsStoreReadEdge, EmptyBufferIsLeftUntouched) {
     TemporaryFolder folder;
     IniSettingsStore store((folder.root / "tolvane.ini").string());
     store.getProfileString("Tolvane", "Time", "default", std::span<char>());
-}
-
-TEST(IniSettingsStoreReadEdge, FolderInPlaceOfFileReadsAsEmpty) {
-    TemporaryFolder folder;
-    fs::create_directory(folder.root / "tolvane.ini");
-    IniSettingsStore store((folder.root / "tolvane.ini").string());
-    EXPECT_EQ(read(store, "Time", 10, "d"), "d");
 }
 
 // --- Writes --------------------------------------------------------------------------------
@@ -397,6 +394,193 @@ TEST(IniSettingsStoreOtherWriterEdge, RepointedLinkIsSeenWithinASecond) {
     while (read(store, "Time", 10) != "07:30" && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(read(store, "Time", 10), "07:30");
+}
+
+// --- What else the path may lead to --------------------------------------------------------
+
+// Ends the test program when a case takes longer than it may, so that a store that blocks (on
+// a FIFO, say) fails the suite instead of hanging it.
+class Watchdog {
+public:
+    explicit Watchdog(unsigned seconds) {
+        signal(SIGALRM, expired);
+        alarm(seconds);
+    }
+    ~Watchdog() {
+        alarm(0);
+        signal(SIGALRM, SIG_DFL);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    static void expired(int) {
+        constexpr std::string_view message =
+            "the settings store hung; the watchdog ends the test\n";
+        if (write(STDERR_FILENO, message.data(), message.size()) < 0)
+            _exit(3);
+        _exit(2);
+    }
+};
+
+// A text of blank lines of that many bytes.
+std::string blankLines(std::size_t bytes) {
+    return std::string(bytes, '\n');
+}
+
+constexpr std::size_t Limit = IniSettingsStore::MaxFileSize;
+const std::string Alarm = "[Tolvane]\nTime=07:30\n";
+
+struct FileKindCase {
+    const char* name;
+    // Puts that kind of file at path; false when it cannot be made here.
+    bool (*make)(const fs::path& path);
+    std::string time; // what "Time" reads as
+    // Why a save of "Time" is refused; empty when it is stored. nullptr: not tried, because a
+    // save gone wrong would replace one of the system's devices.
+    const char* refusal;
+};
+
+void PrintTo(const FileKindCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+bool makeFile(const fs::path& path, const std::string& contents) {
+    writeFile(path, contents);
+    return true;
+}
+
+// The parts of a file's status that any write or replacement changes.
+std::tuple<ino_t, mode_t, off_t, std::int64_t, long> statusOf(const fs::path& path) {
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    return {status.st_ino, status.st_mode, status.st_size, status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec};
+}
+
+class IniSettingsStoreFileKind : public testing::TestWithParam<FileKindCase> {};
+
+TEST_P(IniSettingsStoreFileKind, ReadsWithoutBlockingAndSavesOnlyWhatLosesNothing) {
+    const FileKindCase& row = GetParam();
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    if (!row.make(path))
+        GTEST_SKIP() << "this kind of file cannot be made here";
+    const Watchdog watchdog(20);
+    IniSettingsStore store(path.string());
+    EXPECT_EQ(read(store, "Time", 10), row.time);
+    EXPECT_EQ(read(store, "Wav File", 1000, "none"), "none");
+    if (row.refusal == nullptr)
+        return;
+
+    const auto before = statusOf(path);
+    std::string message;
+    try {
+        store.writeProfileString("Tolvane", "Time", "07:30");
+    } catch (const Exception& error) {
+        message = error.what();
+    }
+    if (*row.refusal == '\0') {
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(read(store, "Time", 10), "07:30");
+        return;
+    }
+    EXPECT_EQ(message, "Cannot save the alarm settings to " + path.string() + ": " + row.refusal);
+    EXPECT_EQ(statusOf(path), before) << "what is at the path must stay as it was";
+    EXPECT_EQ(read(store, "Time", 10), row.time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, IniSettingsStoreFileKind,
+    testing::Values(
+        // Its open would wait for a writer: no tick, no window, no answer to a second start.
+        FileKindCase{"FifoWithoutWriter",
+                     [](const fs::path& path) { return mkfifo(path.c_str(), 0600) == 0; }, "",
+                     "it is not a regular file"},
+        // Endless zeros: read without a limit they ran the program out of memory.
+        FileKindCase{"LinkToDevZero",
+                     [](const fs::path& path) {
+                         fs::create_symlink("/dev/zero", path);
+                         return true;
+                     },
+                     "", nullptr},
+        FileKindCase{"LinkToDevNull",
+                     [](const fs::path& path) {
+                         fs::create_symlink("/dev/null", path);
+                         return true;
+                     },
+                     "", nullptr},
+        // A device of the test's own (the zero device's numbers), so a save may be tried.
+        FileKindCase{"DeviceNode",
+                     [](const fs::path& path) {
+                         return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+                     },
+                     "", "it is not a regular file"},
+        FileKindCase{"Socket",
+                     [](const fs::path& path) {
+                         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                         sockaddr_un address{};
+                         address.sun_family = AF_UNIX;
+                         const std::string name = path.string();
+                         if (socket < 0 || name.size() >= sizeof address.sun_path)
+                             return false;
+                         name.copy(address.sun_path, name.size());
+                         const bool bound =
+                             bind(socket, reinterpret_cast<const sockaddr*>(&address),
+                                  sizeof address) == 0;
+                         close(socket);
+                         return bound;
+                     },
+                     "", "it is not a regular file"},
+        FileKindCase{"Folder", [](const fs::path& path) { return fs::create_directory(path); }, "",
+                     "Is a directory"},
+        // Larger than the limit: whole lines of the first part count, and a save, which
+        // could not keep the rest, is refused.
+        FileKindCase{
+            "OverTheLimitAlarmFirst",
+            [](const fs::path& path) { return makeFile(path, Alarm + blankLines(2 * Limit)); },
+            "07:30", "it is larger than 1 MiB"},
+        FileKindCase{"OverTheLimitAlarmBeyond",
+                     [](const fs::path& path) { return makeFile(path, blankLines(Limit) + Alarm); },
+                     "", "it is larger than 1 MiB"},
+        // The limit falls inside "Time=07:30": a value cut short is not taken.
+        FileKindCase{"LineCutByTheLimit",
+                     [](const fs::path& path) {
+                         return makeFile(path, "[Tolvane]\n" + blankLines(Limit - 10 - 8) +
+                                                   "Time=07:30\n" + blankLines(Limit));
+                     },
+                     "", "it is larger than 1 MiB"},
+        // 100 MiB of zeros without a line break, and no disk space taken.
+        FileKindCase{"SparseHundredMebibytes",
+                     [](const fs::path& path) {
+                         writeFile(path, "");
+                         fs::resize_file(path, 100 * Limit);
+                         return true;
+                     },
+                     "", "it is larger than 1 MiB"},
+        // The limit itself is allowed, for reading and saving.
+        FileKindCase{"ExactlyTheLimit",
+                     [](const fs::path& path) {
+                         return makeFile(path, blankLines(Limit - Alarm.size()) + Alarm);
+                     },
+                     "07:30", ""}),
+    [](const testing::TestParamInfo<FileKindCase>& info) { return info.param.name; });
+
+TEST(IniSettingsStoreFileKindEdge, SaveThatWouldGrowBeyondTheLimitIsRefused) {
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    const std::string before = blankLines(Limit - Alarm.size()) + Alarm;
+    writeFile(path, before);
+    IniSettingsStore store(path.string());
+    try {
+        store.writeProfileString("Tolvane", "Wav File", "/a.wav");
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), ("Cannot save the alarm settings to " + path.string() +
+                                    ": it would be larger than 1 MiB")
+                                       .c_str());
+    }
+    EXPECT_EQ(readFile(path), before);
 }
 
 // --- Where the file lives ------------------------------------------------------------------
