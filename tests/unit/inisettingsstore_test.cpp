@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inisettingsstore.h"
 
+#include "atomicfile.h"
 #include "exception.h"
 
 #include <array>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -68,6 +71,34 @@ std::string read(IniSettingsStore& store, std::string_view key, std::size_t size
 std::size_t filesIn(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
 }
+
+// Ends the test program when a case takes longer than it may, so that a store that blocks (on
+// a FIFO, say) fails the suite instead of hanging it.
+class Watchdog {
+public:
+    explicit Watchdog(unsigned seconds) {
+        signal(SIGALRM, expired);
+        alarm(seconds);
+    }
+    ~Watchdog() {
+        alarm(0);
+        signal(SIGALRM, SIG_DFL);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    static void expired(int) {
+        constexpr std::string_view message =
+            "the settings store hung; the watchdog ends the test\n";
+        if (write(STDERR_FILENO, message.data(), message.size()) < 0)
+            _exit(3);
+        _exit(2);
+    }
+};
+
+// A small store holding an alarm.
+const std::string Alarm = "[Tolvane]\nTime=07:30\n";
 
 // --- Reads ---------------------------------------------------------------------------------
 
@@ -165,8 +196,11 @@ protected:
     IniSettingsStore store{path.string()};
 
     std::string message(std::string_view key, std::string_view value) {
+        return failureOf([&] { store.writeProfileString("Tolvane", key, value); });
+    }
+    template <typename Write> std::string failureOf(Write write) {
         try {
-            store.writeProfileString("Tolvane", key, value);
+            write();
         } catch (const Exception& error) {
             return error.what();
         }
@@ -230,6 +264,46 @@ TEST_F(IniSettingsStoreWrite, KeepsEveryOtherLineOfAHandEditedFileByteForByte) {
                               "\r\n"
                               "[Z]\r\n"
                               "\xFF\xFE=bytes");
+}
+
+TEST_F(IniSettingsStoreWrite, GroupOfKeysIsStoredInOneReplace) {
+    fs::create_directories(path.parent_path());
+    writeFile(path, "[Tolvane]\nTime=06:00\n");
+    const int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(inotify_add_watch(events, path.parent_path().c_str(), IN_MOVED_TO), 0);
+
+    const std::array<ProfileValue, 4> values{
+        {{"Time", "07:30"}, {"AM/PM", "AM"}, {"Wav File", "/a.wav"}, {"AM/PM", "PM"}}};
+    store.writeProfileStrings("Tolvane", values);
+
+    int replaces = 0;
+    std::array<char, 4096> buffer{};
+    for (ssize_t got; (got = ::read(events, buffer.data(), buffer.size())) > 0;)
+        for (ssize_t at = 0; at < got; ++replaces)
+            at += static_cast<ssize_t>(sizeof(inotify_event) +
+                                       reinterpret_cast<const inotify_event*>(&buffer[at])->len);
+    close(events);
+    EXPECT_EQ(replaces, 1);
+    // In the order given, and a key given twice keeps its last value.
+    EXPECT_EQ(readFile(path), "[Tolvane]\nTime=07:30\nAM/PM=PM\nWav File=/a.wav\n");
+}
+
+// The Set Alarm dialog's OK with a path that cannot be stored: the time before it must not be
+// stored either, or the next tick would take the new time with the old AM/PM.
+TEST_F(IniSettingsStoreWrite, GroupWithAnUnstorableValueChangesNothing) {
+    fs::create_directories(path.parent_path());
+    const std::string before = "[Tolvane]\r\nTime=06:00\r\nAM/PM=PM\r\nWav File=/old.wav\r\n";
+    writeFile(path, before);
+    EXPECT_EQ(read(store, "Time", 10), "06:00");
+    const std::array<ProfileValue, 3> values{
+        {{"Time", "07:30"}, {"AM/PM", "AM"}, {"Wav File", "/new\n[Evil]"}}};
+    EXPECT_EQ(failureOf([&] { store.writeProfileStrings("Tolvane", values); }),
+              "Cannot save the alarm settings to " + path.string() +
+                  ": a line break or NUL character cannot be stored");
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(read(store, "Time", 10), "06:00");
+    EXPECT_EQ(read(store, "AM/PM", 5), "PM");
 }
 
 TEST_F(IniSettingsStoreWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
@@ -396,32 +470,106 @@ TEST(IniSettingsStoreOtherWriterEdge, RepointedLinkIsSeenWithinASecond) {
     EXPECT_EQ(read(store, "Time", 10), "07:30");
 }
 
-// --- What else the path may lead to --------------------------------------------------------
+// --- Temporary files left by killed saves --------------------------------------------------
 
-// Ends the test program when a case takes longer than it may, so that a store that blocks (on
-// a FIFO, say) fails the suite instead of hanging it.
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) {
-        signal(SIGALRM, expired);
-        alarm(seconds);
-    }
-    ~Watchdog() {
-        alarm(0);
-        signal(SIGALRM, SIG_DFL);
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
+// What may lie beside the settings file under a name like a save's temporary file.
+enum class Leftover { File, LockedFile, Folder, Link, Fifo, OtherUsersFile };
 
-private:
-    static void expired(int) {
-        constexpr std::string_view message =
-            "the settings store hung; the watchdog ends the test\n";
-        if (write(STDERR_FILENO, message.data(), message.size()) < 0)
-            _exit(3);
-        _exit(2);
-    }
+struct LeftoverCase {
+    const char* name;
+    const char* entry; // its name beside tolvane.ini
+    Leftover kind;
+    bool removed;
 };
+
+void PrintTo(const LeftoverCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AbandonedTemporaries : public testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(AbandonedTemporaries, OnlyThoseOfKilledSavesAreRemoved) {
+    const LeftoverCase& row = GetParam();
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    const fs::path entry = folder.root / row.entry;
+    writeFile(path, Alarm);
+    const fs::path outside = folder.root / "elsewhere.ini";
+    int lockHolder = -1;
+    switch (row.kind) {
+    case Leftover::File:
+        writeFile(entry, "[Tolvane]\n");
+        break;
+    case Leftover::LockedFile:
+        writeFile(entry, "[Tolvane]\n");
+        lockHolder = open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(flock(lockHolder, LOCK_EX), 0);
+        break;
+    case Leftover::Folder:
+        fs::create_directory(entry);
+        break;
+    case Leftover::Link:
+        writeFile(outside, "mine");
+        fs::create_symlink(outside, entry);
+        break;
+    case Leftover::Fifo:
+        ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+        break;
+    case Leftover::OtherUsersFile:
+        writeFile(entry, "[Tolvane]\n");
+        if (chown(entry.c_str(), geteuid() + 1, getegid()) != 0)
+            GTEST_SKIP() << "only root can give a file to another user";
+        break;
+    }
+
+    const Watchdog watchdog(20);
+    removeAbandonedTemporaries(path.string(), std::chrono::seconds(0));
+    if (lockHolder >= 0)
+        close(lockHolder);
+
+    EXPECT_EQ(!fs::exists(fs::symlink_status(entry)), row.removed);
+    EXPECT_EQ(readFile(path), Alarm);
+    if (row.kind == Leftover::Link) {
+        EXPECT_EQ(readFile(outside), "mine");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AbandonedTemporaries,
+    testing::Values(
+        // What a save killed between creating its temporary file and renaming it leaves.
+        LeftoverCase{"KilledSave", ".tolvane.ini.Ab12Cd", Leftover::File, true},
+        // A save at work holds a lock on its temporary file until it has renamed it.
+        LeftoverCase{"SaveAtWork", ".tolvane.ini.Ab12Cd", Leftover::LockedFile, false},
+        // Only this file's own pattern: the user's files and other programs' are not ours.
+        LeftoverCase{"OtherFilesTemporary", ".other.ini.Ab12Cd", Leftover::File, false},
+        LeftoverCase{"FiveLetters", ".tolvane.ini.Ab12C", Leftover::File, false},
+        LeftoverCase{"SevenLetters", ".tolvane.ini.Ab12Cde", Leftover::File, false},
+        LeftoverCase{"NotHidden", "tolvane.ini.Ab12Cd", Leftover::File, false},
+        LeftoverCase{"OtherCharacters", ".tolvane.ini.Ab-2Cd", Leftover::File, false},
+        LeftoverCase{"Backup", "tolvane.ini.bak", Leftover::File, false},
+        // Only regular files: a save never leaves anything else.
+        LeftoverCase{"Folder", ".tolvane.ini.Ab12Cd", Leftover::Folder, false},
+        LeftoverCase{"LinkToAFileOfTheUser", ".tolvane.ini.Ab12Cd", Leftover::Link, false},
+        LeftoverCase{"Fifo", ".tolvane.ini.Ab12Cd", Leftover::Fifo, false},
+        // Only this user's: a shared folder may hold another user's save at work.
+        LeftoverCase{"OtherUsersFile", ".tolvane.ini.Ab12Cd", Leftover::OtherUsersFile, false}),
+    [](const testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
+
+// A save removes only what has been left unchanged for a while: a temporary file just made,
+// which another save may not have locked yet, stays.
+TEST(AbandonedTemporariesEdge, SaveKeepsATemporaryFileJustMade) {
+    TemporaryFolder folder;
+    const fs::path path = folder.root / "tolvane.ini";
+    const fs::path young = folder.root / ".tolvane.ini.Ab12Cd";
+    writeFile(young, "");
+    IniSettingsStore store(path.string());
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_EQ(filesIn(folder.root), 2u);
+}
+
+// --- What else the path may lead to --------------------------------------------------------
 
 // A text of blank lines of that many bytes.
 std::string blankLines(std::size_t bytes) {
@@ -429,7 +577,6 @@ std::string blankLines(std::size_t bytes) {
 }
 
 constexpr std::size_t Limit = IniSettingsStore::MaxFileSize;
-const std::string Alarm = "[Tolvane]\nTime=07:30\n";
 
 struct FileKindCase {
     const char* name;
