@@ -651,6 +651,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return true;
                      },
                      "", nullptr},
+        // A link to an empty device: nothing stored, as a new user's empty file would be.
         FileKindCase{"LinkToDevNull",
                      [](const fs::path& path) {
                          fs::create_symlink("/dev/null", path);
@@ -663,6 +664,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
                      },
                      "", "it is not a regular file"},
+        // A socket cannot be opened at all; it must read as nothing, not as an error.
         FileKindCase{"Socket",
                      [](const fs::path& path) {
                          const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -679,6 +681,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return bound;
                      },
                      "", "it is not a regular file"},
+        // A folder opens without blocking but is no store, and renaming over it fails anyway.
         FileKindCase{"Folder", [](const fs::path& path) { return fs::create_directory(path); }, "",
                      "Is a directory"},
         // Larger than the limit: whole lines of the first part count, and a save, which
