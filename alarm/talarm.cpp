@@ -89,9 +89,10 @@ void TAlarm::BitBtn1Click() {
         QByteArray::fromStdString(AlarmEntry::storedTime(view(stored(ui->MaskEdit1->fieldText()))));
     AlarmEntry::checkWavFilePath(view(stored(ui->Path->text())));
     const QByteArray amPm = stored(ui->AmList->currentText());
-    store.writeProfileString(Section, TimeKey, view(time));
-    store.writeProfileString(Section, AmPmKey, view(amPm));
-    store.writeProfileString(Section, WavFileKey, view(stored(ui->Path->text())));
+    // All three in one write, so that no tick ever sees the new time with the old AM/PM.
+    store.writeProfileStrings(
+        Section, std::array{ProfileValue{TimeKey, view(time)}, ProfileValue{AmPmKey, view(amPm)},
+                            ProfileValue{WavFileKey, view(stored(ui->Path->text()))}});
 
     // Reached only when all three are stored: after a failed write the alarm stays as it was
     // and the dialog stays open with what the user typed, instead of pretending success.

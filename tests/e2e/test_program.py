@@ -7,6 +7,7 @@ import os
 import re
 import shlex
 import shutil
+import stat
 import tempfile
 import unittest
 
@@ -300,6 +301,38 @@ class DateTest(ProgramTest):
             return text if re.search(r"\b7:0\d AM", text) else None
         # The tick that shows the new time shows the new date too.
         self.assertIn("3/6/2026", wait_for(woken, "the time after waking"))
+
+
+class SettingsFileTest(ProgramTest):
+    def test_a_fifo_as_the_settings_file_is_nothing_stored_and_the_program_runs_as_usual(self):
+        # The open of a FIFO waits for a writer: had the store opened it, nothing would tick,
+        # show or answer a second start.
+        first = self.tolvane(start_at="2026-03-05 07:04:45")
+        os.makedirs(os.path.dirname(first.settings_path))
+        os.mkfifo(first.settings_path)
+        first.start()
+        first.icon()
+        # OK is refused with a message, and the FIFO stays.
+        first.choose_from_tray_menu("s")
+        first.dialog("Set Alarm")
+        self.session.key("Return")
+        error = first.dialog("Tolvane")
+        self.assertIn("not a regular file", " ".join(self.session.window_text(error).split()))
+        self.session.key("Return")
+        wait_for(lambda: not first.top_level_windows("^Tolvane$"), "the error box to close")
+        self.session.key("Escape")
+        wait_for(lambda: not first.top_level_windows("^Set Alarm$"), "the dialog to close")
+
+        second = Tolvane(self.session, sound=self.sound, home=first.home)
+        second.start()
+        self.assertEqual(second.wait_exit(), 0)
+        window = first.window()
+        # The clock ticks: its label turns to the minute after the start.
+        wait_for(lambda: "7:05" in self.session.window_text(window), "the clock to show 7:05",
+                 timeout=60)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(first.settings_path).st_mode))
+        first.choose_from_tray_menu("x")
+        self.assertEqual(first.wait_exit(), 0)
 
 
 class NoTrayTest(ProgramTest):

@@ -7,6 +7,7 @@
 #include "inisettingsstore.h"
 #include "qstringprinter.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -84,6 +85,35 @@ TEST_F(AlarmDialogOnTheStore, PathTheClockWouldReadBackCutIsRefusedAndTheLongest
     Run next(storePath);
     EXPECT_EQ(next.field("Path").text(), longest);
     EXPECT_EQ(next.field("MaskEdit1").displayText(), "07:30");
+}
+
+// The path cannot be stored (a line break in it): the time and AM/PM before it must not be
+// stored either, or the next tick would take the new time with the old AM/PM.
+TEST_F(AlarmDialogOnTheStore, OkThatCannotStoreThePathLeavesTheFileAndTheAlarmAsTheyWere) {
+    QDir().mkpath(folder.filePath("tolvane"));
+    const QByteArray before =
+        "; mine\r\n[Tolvane]\r\nTime=06:00\r\nAM/PM=PM\r\nWav File=/old.wav\r\n";
+    {
+        QFile file(storePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    Run run(storePath);
+    run.state.AlarmText.assign("06:00 PM");
+    run.state.AlarmPlayed = 1;
+    run.field("MaskEdit1").setText("07:30");
+    run.dialog.findChild<QComboBox*>(QStringLiteral("AmList"))->setCurrentIndex(0);
+    run.field("Path").setText(QStringLiteral("/new\n[Evil].wav"));
+    ASSERT_TRUE(run.field("Path").text().contains('\n'));
+
+    EXPECT_THROW(run.dialog.BitBtn1Click(), Exception);
+
+    EXPECT_EQ(storeFile(), before);
+    EXPECT_EQ(run.state.AlarmText.view(), "06:00 PM");
+    EXPECT_EQ(run.state.AlarmPlayed, 1);
+    char time[10] = {};
+    run.store.getProfileString("Tolvane", "Time", "", time);
+    EXPECT_STREQ(time, "06:00");
 }
 
 struct BrokenFolderCase {

@@ -33,15 +33,16 @@ namespace {
 using Write = FakeProfileStore::Write;
 using namespace AlarmSettings;
 
-// A store that takes the first `good` writes (none unless told) and throws on the ones after.
+// A store that takes the first `good` key writes (none unless told) and throws on the ones
+// after. Like the real store, a write of several keys that fails stores none of them.
 class FailingStore : public FakeProfileStore {
 public:
     explicit FailingStore(std::size_t good = 0) : good(good) {}
-    void writeProfileString(std::string_view section, std::string_view key,
-                            std::string_view value) override {
-        if (writes.size() >= good)
+    void writeProfileStrings(std::string_view section,
+                             std::span<const ProfileValue> entries) override {
+        if (writes.size() + entries.size() > good)
             throw Exception("Cannot save the alarm settings: the disk is full");
-        FakeProfileStore::writeProfileString(section, key, value);
+        FakeProfileStore::writeProfileStrings(section, entries);
     }
 
 private:
@@ -100,6 +101,7 @@ TEST_F(AlarmDialog, FirstRunShowsTheDefaultsAndOkStoresThem) {
     QTest::mouseClick(&button("BitBtn1"), Qt::LeftButton);
 
     EXPECT_EQ(store.writes, writesOf("  :  ", "PM", ""));
+    EXPECT_EQ(store.replaces, 1) << "the three keys must be stored together";
     EXPECT_EQ(state.AlarmText.view(), "  :   PM");
     EXPECT_EQ(state.AlarmPlayed, 0);
     EXPECT_FALSE(dialog.isVisible());
@@ -518,6 +520,10 @@ protected:
 };
 
 TEST_P(AlarmDialogStoreFails, FailedWriteKeepsTheDialogOpenAndTheAlarmAsItWas) {
+    store.set(Section, TimeKey, "06:00");
+    store.set(Section, AmPmKey, "PM");
+    store.set(Section, WavFileKey, "/tmp/old.wav");
+    const auto storedBefore = store.values;
     create();
     state.AlarmText.assign("06:00 PM");
     state.AlarmPlayed = 1;
@@ -534,11 +540,13 @@ TEST_P(AlarmDialogStoreFails, FailedWriteKeepsTheDialogOpenAndTheAlarmAsItWas) {
     EXPECT_EQ(path().text(), "/tmp/bell.wav");
     EXPECT_EQ(state.AlarmText.view(), "06:00 PM");
     EXPECT_EQ(state.AlarmPlayed, 1);
-    // The writes after the failed one are not made.
-    EXPECT_EQ(store.writes.size(), GetParam());
+    // Whichever key the store fails on, none is stored: a tick must not find the new time
+    // with the old AM/PM.
+    EXPECT_TRUE(store.writes.empty());
+    EXPECT_EQ(store.values, storedBefore);
 }
 
-// The first, the second and the last of the three writes fail.
+// The store fails on the first, the second or the last of the three keys.
 INSTANTIATE_TEST_SUITE_P(FailingWrite, AlarmDialogStoreFails, testing::Values(0u, 1u, 2u),
                          [](const auto& info) {
                              return std::string(std::array{"Time", "AmPm", "WavFile"}[info.param]);
