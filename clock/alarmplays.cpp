@@ -8,8 +8,12 @@ void AlarmPlays::add(PlayResult result) {
     last = result;
 }
 
+bool AlarmPlays::unheard() const {
+    return !reached && (last == PlayResult::NoServer || last == PlayResult::Refused);
+}
+
 void AlarmPlays::throwIfUnheard() const {
-    if (reached)
+    if (!unheard())
         return;
     switch (last) {
     case PlayResult::NoServer:

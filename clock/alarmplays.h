@@ -9,8 +9,10 @@ public:
     // Counts in the answer of one play.
     void add(PlayResult result);
 
-    // When none of the plays reached a sound output, throws Exception saying that the alarm
-    // could not be heard and why; unless the user was told already, or there were no plays.
+    // Whether none of the plays reached a sound output, for a reason the user has not been
+    // told of yet.
+    bool unheard() const;
+    // When unheard(), throws Exception saying that the alarm could not be heard and why.
     void throwIfUnheard() const;
 
 private:

@@ -10,6 +10,7 @@
 #include "soundoutput.h"
 
 #include <array>
+#include <utility>
 
 ClockTick::ClockTick(AlarmState& state, ProfileStore& store, LocalClock& clock, SoundOutput& sound,
                      ClockFace& face)
@@ -40,6 +41,8 @@ void ClockTick::FormCreate1() {
     if (alarmIsDue()) {
         AlarmPlays plays;
         play(3, plays);
+        if (plays.unheard())
+            unheardAtStart.assign(state.NowText.view());
         plays.throwIfUnheard();
     }
 }
@@ -47,6 +50,10 @@ void ClockTick::FormCreate1() {
 void ClockTick::Timer1Timer() {
     AlarmPlays plays;
     runTick(plays);
+    // A start inside the alarm minute has told of the silence of its own plays; the first tick's
+    // sounding in that minute is the same silence, and its box would stack on the first one.
+    if (std::exchange(unheardAtStart, {}) == state.NowText.view())
+        return;
     // Told once the whole tick has run: the date label due after the plays is not held back by
     // the message.
     plays.throwIfUnheard();

@@ -4,6 +4,7 @@
 #include "localclock.h"
 
 #include <optional>
+#include <string>
 
 class AlarmPlays;
 struct AlarmState;
@@ -48,4 +49,5 @@ private:
     SoundOutput& sound;
     ClockFace& face;
     std::optional<LocalTime> dateShown; // the reading whose date the date label shows
+    std::string unheardAtStart; // the minute whose silent plays at creation the user was told of
 };

@@ -320,6 +320,32 @@ TEST_F(ClockTickTest, AnUnheardAlarmIsToldOncePerArmingAndStillCountsAsSounded) 
     EXPECT_EQ(sound.plays.size(), 10u);
 }
 
+TEST_F(ClockTickTest, AStartInsideAnUnheardAlarmMinuteIsToldOnceForItsPlaysAndTheFirstTicks) {
+    // The first tick runs while the start's box is open: a second box would stack on it.
+    storeAlarm("07:05", "AM");
+    sound.answer = PlayResult::NoServer;
+    clock.set(7, 5);
+    EXPECT_TRUE(errorOf([&] { tick.FormCreate1(); }));
+    EXPECT_FALSE(errorOf([&] { tickAt(7, 5); }));
+    EXPECT_EQ(sound.plays.size(), 8u);
+    EXPECT_EQ(state.AlarmPlayed, 1);
+    // An arming after that is a sounding of its own, and told.
+    state.AlarmPlayed = 0;
+    EXPECT_TRUE(errorOf([&] { tickAt(7, 5); }));
+}
+
+TEST_F(ClockTickTest, AStartToldOfSilenceDoesNotKeepALaterMinutesSilenceUntold) {
+    storeAlarm("07:05", "AM");
+    sound.answer = PlayResult::NoServer;
+    clock.set(7, 5);
+    EXPECT_TRUE(errorOf([&] { tick.FormCreate1(); }));
+    // The box stayed open past the minute: the first tick comes in the next one.
+    EXPECT_FALSE(errorOf([&] { tickAt(7, 6); }));
+    storeAlarm("07:07", "AM");
+    state.AlarmPlayed = 0;
+    EXPECT_TRUE(errorOf([&] { tickAt(7, 7); }));
+}
+
 TEST_F(ClockTickTest, AnUnheardAlarmAtMidnightStillSetsTheNewDateBeforeTelling) {
     // The message holds the program while it is open, maybe past the minute that sets the date.
     storeAlarm("12:00", "AM");
