@@ -62,10 +62,11 @@ TTolvane::~TTolvane() {
 }
 
 void TTolvane::showAtStart() {
-    // In its stored, minimised state: the hides the tray icon queued take it away again.
-    if (TrayIcon1->Enabled())
-        show();
-    else
+    // With its icon in the notification area the window stays hidden, as the icon's loaded
+    // step asked. Shown in its stored, minimised state only to be hidden again, it would race
+    // the window manager: one that takes it on after the hide (xfwm4) leaves Qt holding it for
+    // mapped, and the next show then warns.
+    if (!TrayIcon1->Enabled())
         TrayIcon1DblClick();
 }
 
