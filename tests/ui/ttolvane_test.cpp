@@ -95,8 +95,8 @@ protected:
         window->showAtStart();
     }
 
-    // Started as with a notification area: shown in its stored, minimised state and then
-    // hidden by the tray icon.
+    // Started as with a notification area: kept hidden in its stored, minimised state, as
+    // the tray icon asks.
     void createHidden() {
         create();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs))
