@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The clock window and the About box as window managers and docks see them: their size with a
-large picture, their class against the launcher's, their frame's buttons, and a clean start
-under xfwm4. The real program under Xvfb with trayer, each test in its own session."""
+large picture, their class (and on Wayland their app id) against the launcher's, their frame's
+buttons, and a clean start under xfwm4. The real program under Xvfb with trayer, or under
+weston, each test in its own session."""
 
 import os
 import struct
@@ -11,6 +12,7 @@ import unittest
 
 from dbussession import DBusSession
 from program import Tolvane
+from westonsession import WestonSession
 from xsession import XSession, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -130,6 +132,20 @@ class OpenboxTest(WindowTest):
         actions = self.session.window_property(about, "_NET_WM_ALLOWED_ACTIONS")
         for action in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE", "CLOSE"):
             self.assertIn("_NET_WM_ACTION_" + action, actions)
+
+
+class WaylandTest(unittest.TestCase):
+    def test_the_app_id_is_the_launchers_name(self):
+        session = WestonSession()
+        session.start()
+        self.addCleanup(session.stop)
+        # No notification area there, so the clock window comes up at start.
+        tolvane = Tolvane(session, env={"WAYLAND_DEBUG": "1"})
+        self.addCleanup(tolvane.cleanup)
+        tolvane.start()
+        app_id = os.path.splitext(os.path.basename(LAUNCHER))[0]
+        wait_for(lambda: 'set_app_id("%s")' % app_id in tolvane.stderr(),
+                 "the clock window to name its app id")
 
 
 class XfwmTest(WindowTest):
