@@ -2,6 +2,7 @@
 #include "programicon.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,54 @@ INSTANTIATE_TEST_SUITE_P(
                        {11, 1},
                        {11, 22}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct OddSlot {
+    const char* name;
+    QSize slot;
+    int drawnSize; // the picture it gets
+};
+
+void PrintTo(const OddSlot& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ProgramIconInAnOddSlot : public testing::TestWithParam<OddSlot> {};
+
+// A slot it was not drawn for gets the largest picture that fits, whole and unsmoothed, in its
+// middle: a smoothed 22 in a 20 pixel slot would blur the ring and turn the hand pink.
+TEST_P(ProgramIconInAnOddSlot, GetsTheLargestPictureThatFitsCentredAndUnsmoothed) {
+    const QIcon icon = programIcon();
+    const QSize slot = GetParam().slot;
+    const int drawn = GetParam().drawnSize;
+    EXPECT_EQ(icon.actualSize(slot), QSize(drawn, drawn));
+    EXPECT_EQ(icon.pixmap(slot).toImage().convertToFormat(QImage::Format_ARGB32), imageAt(drawn));
+
+    QImage painted(slot, QImage::Format_ARGB32);
+    painted.fill(Qt::transparent);
+    {
+        QPainter painter(&painted);
+        icon.paint(&painter, painted.rect());
+    }
+    const QPoint corner((slot.width() - drawn) / 2, (slot.height() - drawn) / 2);
+    EXPECT_EQ(painted.copy(QRect(corner, QSize(drawn, drawn))), imageAt(drawn));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, ProgramIconInAnOddSlot,
+                         testing::Values(
+                             // trayer --height 22 gives its icons 22 x 20.
+                             OddSlot{"TrayerOf22", {22, 20}, 16},
+                             // Between the drawn sizes.
+                             OddSlot{"Thirty", {30, 30}, 24},
+                             // A 20 pixel slot on a 2x panel.
+                             OddSlot{"FortyOnTwoTimes", {40, 40}, 32},
+                             // Beyond the largest it carries: never blown up.
+                             OddSlot{"Hundred", {100, 100}, 64}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Below its smallest picture an icon must still fit its slot.
+TEST(ProgramIcon, ASlotSmallerThanEveryPictureGetsOneScaledToFit) {
+    EXPECT_EQ(programIcon().pixmap(QSize(12, 12)).size(), QSize(12, 12));
+}
 
 struct Doubled {
     int size;
