@@ -118,6 +118,8 @@ class OpenboxTest(WindowTest):
         smaller = (size[0] - 60, size[1] - 40)
         self.session.run("xdotool", "windowsize", str(window), *map(str, smaller))
         wait_for(lambda: self.size(window) == smaller, "the window to be made smaller")
+        # Nothing of the dialog is left on the screen, though its completions come late.
+        self.assertEqual(self.tolvane.popup_windows(self.tolvane.icon()), [])
 
     def test_the_window_class_is_the_one_the_launcher_names(self):
         window = self.show_window()
