@@ -12,14 +12,29 @@
 #include "ui_ttolvane.h"
 
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
 // The client area below the menu bar, laid out for 96 dpi.
 constexpr QSize clientSize{255, 131};
 constexpr QPoint position{285, 121};
+
+// The name field's completer lists a folder once it has been read, which can be after the
+// dialog has closed: its list would then pop up alone on the desktop, taking the next click. It
+// is attached to the field only while the dialog runs.
+int execWithCompletion(QFileDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name)
+        name->setCompleter(dialog.findChild<QCompleter*>());
+    const int result = dialog.exec();
+    if (name)
+        name->setCompleter(nullptr);
+    return result;
+}
 } // namespace
 
 TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
@@ -62,10 +77,11 @@ TTolvane::~TTolvane() {
 }
 
 void TTolvane::showAtStart() {
-    // In its stored, minimised state: the hides the tray icon queued take it away again.
-    if (TrayIcon1->Enabled())
-        show();
-    else
+    // With its icon in the notification area the window stays hidden, as the icon's loaded
+    // step asked. Shown in its stored, minimised state only to be hidden again, it would race
+    // the window manager: one that takes it on after the hide (xfwm4) leaves Qt holding it for
+    // mapped, and the next show then warns.
+    if (!TrayIcon1->Enabled())
         TrayIcon1DblClick();
 }
 
@@ -218,7 +234,7 @@ void TTolvane::ChangeFont1Click() {
 
 void TTolvane::ChangeBackgroundPicture1Click() {
     QFileDialog& dialog = openDialog();
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execWithCompletion(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     dialog.selectFile(fileName);

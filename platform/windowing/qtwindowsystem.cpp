@@ -133,9 +133,12 @@ void QtWindowSystem::showWindow(WindowHandle window, int command) {
     if (found == windows.end() || !found->second.form)
         return;
     QWidget& form = *found->second.form;
-    if (command == SW_HIDE)
+    if (command == SW_HIDE) {
+        // A form made minimised but never shown gets no hide event to come up normal by.
+        if (!form.isVisible())
+            windowState.mapNormal(form);
         form.hide();
-    else if (command == SW_RESTORE)
+    } else if (command == SW_RESTORE)
         form.showNormal();
 }
 

@@ -125,12 +125,7 @@ class XSession(Session):
         self.env.pop("XAUTHORITY", None)
         try:
             self._start_xvfb()
-            # openbox runs its start-up command once it handles map requests; a window mapped
-            # before that can be lost.
-            ready = os.path.join(self._home, "openbox-ready")
-            self.openbox = self.spawn(["openbox", "--startup", "touch " + ready],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
+            self.start_window_manager()
             if self._want_tray:
                 self.start_tray()
         except BaseException:
@@ -154,6 +149,15 @@ class XSession(Session):
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
+
+    def start_window_manager(self):
+        """Starts openbox and returns once it manages the screen."""
+        # openbox runs its start-up command once it handles map requests; a window mapped
+        # before that can be lost.
+        ready = os.path.join(self._home, "openbox-ready")
+        self.openbox = self.spawn(["openbox", "--startup", "touch " + ready],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
 
     def start_tray(self):
         """Starts trayer and returns once it owns the notification area."""

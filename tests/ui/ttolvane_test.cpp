@@ -95,8 +95,8 @@ protected:
         window->showAtStart();
     }
 
-    // Started as with a notification area: shown in its stored, minimised state and then
-    // hidden by the tray icon.
+    // Started as with a notification area: kept hidden in its stored, minimised state, as
+    // the tray icon asks.
     void createHidden() {
         create();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs))
@@ -492,6 +492,31 @@ TEST_F(PictureTest, CapitalExtensionLoadsLikeSmall) {
     choosePicture(file);
     EXPECT_EQ(shown(), std::vector<std::string>{});
     expectShows(file);
+}
+
+// An ordinary photo is far larger than the window: it is cut off at the right and bottom, and
+// neither grows the window past the screen nor keeps it from being made smaller again.
+TEST_F(PictureTest, LargerPictureIsCutOffAndTheWindowKeepsItsSizeAndStaysResizable) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    const QSize before = window->size();
+    const QString file = scratch.filePath("photo.bmp");
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(file, "BMP"));
+
+    choosePicture(file);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    expectShows(file);
+    EXPECT_EQ(window->size(), before);
+    EXPECT_EQ(Image1().size(), window->centralWidget()->size());
+
+    const QSize smaller = before - QSize(60, 40);
+    window->resize(smaller);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), smaller);
 }
 
 struct BadPicture {
