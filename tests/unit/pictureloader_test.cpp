@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"IcoHeaderClaims65535", sample("ico-claims-65535.ico"), IconInvalid},
         RefusedCase{"IcoSide256HeaderClaims65535", sample("ico-zero-side-claims-65535.ico"),
                     IconInvalid},
-        RefusedCase{"IcoPngClaims8000", sample("ico-png-claims-8000.ico"), IconInvalid},
+        RefusedCase{"IcoPngClaims4096", sample("ico-png-claims-4096.ico"), IconInvalid},
         RefusedCase{"BmpNamedIco", copied("bmp-24bit.bmp", "bitmap.ico"), IconInvalid},
         RefusedCase{"WmfZeroBytes", sample("broken-zero-bytes.wmf"), MetafileInvalid},
         RefusedCase{"EmfZeroBytes", sample("broken-zero-bytes.emf"), MetafileInvalid},
