@@ -5,6 +5,7 @@
 #include "colorref.h"
 #include "dibdecoder.h"
 #include "gditext.h"
+#include "gradientfill.h"
 #include "invalidmetafile.h"
 #include "textdecoding.h"
 
@@ -86,6 +87,7 @@ enum Type : quint32 {
     CreateMonoBrush = 93,
     CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
+    GradientFill = 118,
 };
 
 constexpr quint32 StockObject = 0x80000000;
@@ -236,6 +238,9 @@ void EmfRecords::play(quint32 type, QByteArrayView record) {
     case FillRgn:
     case PaintRgn:
         region(type, r);
+        break;
+    case GradientFill:
+        playGradientFill(canvas, r);
         break;
     default:
         break; // comments (EMF+ among them), palettes, colour management, ...

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The metafile player on real files from other programs (sizes, Windows reference renderings,
 // broken files) and on small hand-made files that each exercise one kind of record.
+#include "emfbuilder.h"
 #include "exception.h"
 #include "metafileimage.h"
 
 #include <QFile>
-#include <QtEndian>
-#include <bit>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -46,55 +45,6 @@ double differingShare(const QImage& ours, const QImage& reference, int tolerance
         }
     return double(differing) / (qint64(a.width()) * a.height());
 }
-
-void appendLe32(QByteArray& bytes, quint32 value) {
-    char buffer[4];
-    qToLittleEndian(value, buffer);
-    bytes.append(buffer, 4);
-}
-
-void appendLe16(QByteArray& bytes, quint16 value) {
-    char buffer[2];
-    qToLittleEndian(value, buffer);
-    bytes.append(buffer, 2);
-}
-
-// Builds an EMF of 100 x 100 pixels: a header, the records added, and EOF.
-class EmfBuilder {
-public:
-    EmfBuilder& record(quint32 type, std::initializer_list<quint32> parameters) {
-        appendLe32(records, type);
-        appendLe32(records, quint32(8 + 4 * parameters.size()));
-        for (quint32 p : parameters)
-            appendLe32(records, p);
-        ++count;
-        return *this;
-    }
-    static quint32 f(float value) { return std::bit_cast<quint32>(value); }
-
-    QByteArray bytes() const {
-        QByteArray eof;
-        appendLe32(eof, 14);
-        appendLe32(eof, 20);
-        appendLe32(eof, 0);
-        appendLe32(eof, 0);
-        appendLe32(eof, 20);
-        QByteArray header;
-        for (quint32 v : {1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, 2646u, 2646u, 0x464D4520u, 0x10000u})
-            appendLe32(header, v);
-        appendLe32(header, quint32(88 + records.size() + eof.size()));
-        appendLe32(header, count + 2);
-        appendLe16(header, 4); // handles
-        appendLe16(header, 0);
-        for (quint32 v : {0u, 0u, 0u, 1024u, 768u, 271u, 203u})
-            appendLe32(header, v);
-        return header + records + eof;
-    }
-
-private:
-    QByteArray records;
-    quint32 count = 0;
-};
 
 enum : quint32 {
     EmrSetWorldTransform = 35,
