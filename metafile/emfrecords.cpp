@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emfrecords.h"
 
+#include "blendblt.h"
 #include "bytereader.h"
 #include "colorref.h"
 #include "dibdecoder.h"
@@ -87,6 +88,8 @@ enum Type : quint32 {
     CreateMonoBrush = 93,
     CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
+    AlphaBlend = 114,
+    TransparentBlt = 116,
     GradientFill = 118,
 };
 
@@ -238,6 +241,12 @@ void EmfRecords::play(quint32 type, QByteArrayView record) {
     case FillRgn:
     case PaintRgn:
         region(type, r);
+        break;
+    case AlphaBlend:
+        playAlphaBlend(canvas, r);
+        break;
+    case TransparentBlt:
+        playTransparentBlt(canvas, r);
         break;
     case GradientFill:
         playGradientFill(canvas, r);
