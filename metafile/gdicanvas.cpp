@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gdicanvas.h"
 
+#include "ternaryrop.h"
+
 #include <QtMath>
 #include <cmath>
 
@@ -528,7 +530,8 @@ void GdiCanvas::patternBlt(const QRectF& rect, quint32 rop) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         break;
     default:
-        break; // other operations without a source are left undrawn
+        ternaryPattern(*this, area, rop); // left undrawn where the painter's device is no image
+        break;
     }
 }
 
@@ -549,9 +552,11 @@ void GdiCanvas::drawImage(const QImage& image, const QRectF& source, const QRect
     const QTransform toOutput = placement * dc.logicalToOutput();
     if (!withinLimits(toOutput.mapRect(part)))
         return;
+    const auto mode = sourceMode(rop);
+    if (!mode && ternaryBlit(*this, image, part, toOutput, rop))
+        return;
     applyClip();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, dc.state().smoothStretch);
-    const auto mode = sourceMode(rop);
     painter.setCompositionMode(mode.value_or(QPainter::CompositionMode_SourceOver));
     if (toOutput.type() <= QTransform::TxScale) {
         // Qt 6.4 reads outside the image when it draws one through a mirroring scale, so a

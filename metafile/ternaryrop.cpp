@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ternaryrop.h"
+
+#include "gdicanvas.h"
+
+#include <QPaintDevice>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Bit i of the operation's code is the result where P, S and D are the bits of i, from the top.
+QRgb ternary(quint8 code, QRgb p, QRgb s, QRgb d) {
+    QRgb result = 0;
+    for (int i = 0; i < 8; ++i)
+        if (code >> i & 1)
+            result |= (i & 4 ? p : ~p) & (i & 2 ? s : ~s) & (i & 1 ? d : ~d);
+    return result | 0xFF000000;
+}
+
+// The destination image, when the painter draws straight onto one.
+const QImage* destinationOf(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto* image = static_cast<const QImage*>(device);
+    return image->depth() == 32 ? image : nullptr;
+}
+
+// The brush over area, from the device's origin as GDI aligns patterns; a hatch lies over the
+// background colour.
+QImage brushLayer(GdiCanvas& canvas, const QRect& area) {
+    QImage layer(area.size(), QImage::Format_RGB32);
+    const auto& state = canvas.context().state();
+    layer.fill(state.brush.style == GdiBrush::Hatched ? state.backgroundColor : Qt::black);
+    QPainter painter(&layer);
+    painter.setBrushOrigin(-area.topLeft());
+    painter.fillRect(layer.rect(), canvas.currentBrush());
+    return layer;
+}
+
+// Works out the operation over the pixels of area that source gives a colour, and draws them.
+template <typename Source>
+bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, quint32 rop,
+           Source&& source) {
+    QPainter& painter = canvas.target();
+    const QImage* destination = destinationOf(painter);
+    if (!destination)
+        return false;
+    // the pixels whose centres lie in the area
+    const QRect area =
+        QRect(QPoint(int(std::ceil(areaF.left() - 0.5)), int(std::ceil(areaF.top() - 0.5))),
+              QPoint(int(std::ceil(areaF.right() - 0.5)) - 1,
+                     int(std::ceil(areaF.bottom() - 0.5)) - 1)) &
+        destination->rect();
+    if (area.isEmpty())
+        return true;
+    const quint8 code = rop >> 16 & 0xFF;
+    const QImage pattern = brushLayer(canvas, area);
+    QImage result(area.size(), QImage::Format_ARGB32);
+    result.fill(Qt::transparent);
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* d =
+            reinterpret_cast<const QRgb*>(destination->constScanLine(area.top() + y)) + area.left();
+        const auto* p = reinterpret_cast<const QRgb*>(pattern.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < area.width(); ++x)
+            if (const std::optional<QRgb> s = source(area.left() + x, area.top() + y))
+                out[x] = ternary(code, p[x], *s, d[x]);
+    }
+    canvas.applyClip();
+    painter.resetTransform();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (shape) {
+        painter.save();
+        painter.setClipPath(*shape, Qt::IntersectClip);
+        painter.drawImage(area.topLeft(), result);
+        painter.restore();
+    } else {
+        painter.drawImage(area.topLeft(), result);
+    }
+    canvas.markPainted(area);
+    return true;
+}
+
+} // namespace
+
+bool ternaryBlit(GdiCanvas& canvas, const QImage& image, const QRectF& part,
+                 const QTransform& toOutput, quint32 rop) {
+    if (toOutput.type() > QTransform::TxScale)
+        return false;
+    const QTransform toSource = toOutput.inverted();
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = part.toAlignedRect() & pixels.rect();
+    return apply(canvas, toOutput.mapRect(part), nullptr, rop,
+                 [&](int x, int y) -> std::optional<QRgb> {
+                     const QPointF at = toSource.map(QPointF(x + 0.5, y + 0.5));
+                     const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
+                     if (!inside.contains(pixel))
+                         return std::nullopt;
+                     return pixels.pixel(pixel);
+                 });
+}
+
+bool ternaryPattern(GdiCanvas& canvas, const QPainterPath& area, quint32 rop) {
+    return apply(canvas, area.boundingRect(), &area, rop,
+                 [](int, int) -> std::optional<QRgb> { return 0; });
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+
+class GdiCanvas;
+
+// Any of GDI's 256 ternary raster operations, worked out bit by bit from the brush (P), the
+// source bitmap (S) and what the picture already holds (D), for the operations Qt has no
+// composition mode for. Both need the painter to draw on an image, whose pixels are D, and
+// return false when it does not; the result is drawn through the painter, so the clip holds.
+
+// The part of image placed by toOutput (a scale and a move only), stretched pixel by pixel.
+bool ternaryBlit(GdiCanvas& canvas, const QImage& image, const QRectF& part,
+                 const QTransform& toOutput, quint32 rop);
+// An operation without a source over area (output pixels).
+bool ternaryPattern(GdiCanvas& canvas, const QPainterPath& area, quint32 rop);

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Raster operations of the bitmap records against GDI's bit-by-bit definition: over a picture
+// black on the left and white on the right (D), a yellow brush (P) and a cyan source bitmap (S)
+// give each channel a different mix of the three inputs, so one pixel per half checks the
+// operation's whole table for that channel.
+#include "emfbuilder.h"
+#include "metafileimage.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+constexpr quint32 EmrSelectObject = 37;
+constexpr quint32 EmrCreateBrush = 39;
+constexpr quint32 EmrRectangle = 43;
+constexpr quint32 EmrIntersectClip = 30;
+constexpr quint32 EmrSaveDc = 33;
+constexpr quint32 EmrRestoreDc = 34;
+constexpr quint32 EmrBitBlt = 76;
+constexpr quint32 EmrStretchDiBits = 81;
+constexpr quint32 NullPen = 0x80000008;
+constexpr quint32 BlackBrush = 0x80000004;
+
+// D: the left half black; then P: a yellow brush selected.
+void blackLeftYellowBrush(EmfBuilder& emf) {
+    emf.record(EmrSelectObject, {NullPen})
+        .record(EmrSelectObject, {BlackBrush})
+        .record(EmrRectangle, {0, 0, 51, 101})
+        .record(EmrCreateBrush, {1, 0, 0x0000FFFF, 0})
+        .record(EmrSelectObject, {1});
+}
+
+// S: a 1 x 1 cyan bitmap stretched over the picture.
+void cyanBitmap(EmfBuilder& emf, quint32 rop) {
+    emf.record(EmrStretchDiBits,
+               {0,  0, 99, 99,           0, 0, 0, 0, 1, 1, 80,        40, 120, 4, 0, rop, 100, 100,
+                40, 1, 1,  1 | 24 << 16, 0, 4, 0, 0, 0, 0, 0x0000FFFF});
+}
+
+// An operation without a source over the picture (BitBlt without a bitmap).
+void patternOnly(EmfBuilder& emf, quint32 rop) {
+    emf.record(EmrBitBlt,
+               {0, 0, 99, 99, 0, 0, 100, 100, rop, 0, 0, EmfBuilder::f(1), 0, 0, EmfBuilder::f(1),
+                0, 0, 0,  0,  0, 0, 0,   0});
+}
+
+struct RopCase {
+    const char* name;
+    quint32 rop;
+    bool withSource;
+    QRgb overBlack;
+    QRgb overWhite;
+};
+void PrintTo(const RopCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BlitRop : public testing::TestWithParam<RopCase> {};
+
+TEST_P(BlitRop, CombinesBrushSourceAndPictureBitByBit) {
+    const RopCase& row = GetParam();
+    EmfBuilder emf;
+    blackLeftYellowBrush(emf);
+    if (row.withSource)
+        cyanBitmap(emf, row.rop);
+    else
+        patternOnly(emf, row.rop);
+    const QImage image = renderMetafile(emf.bytes());
+    EXPECT_EQ(image.pixel(20, 50), row.overBlack) << std::hex << image.pixel(20, 50);
+    EXPECT_EQ(image.pixel(80, 50), row.overWhite) << std::hex << image.pixel(80, 50);
+}
+
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Yellow = qRgb(255, 255, 0);
+const QRgb Cyan = qRgb(0, 255, 255);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+
+INSTANTIATE_TEST_SUITE_P(Operations, BlitRop,
+                         testing::Values(
+                             // the named operations of BitBlt, StretchBlt and StretchDIBits
+                             RopCase{"SrcCopy", 0x00CC0020, true, Cyan, Cyan},
+                             RopCase{"SrcPaint", 0x00EE0086, true, Cyan, White},
+                             RopCase{"SrcAnd", 0x008800C6, true, Black, Cyan},
+                             RopCase{"SrcInvert", 0x00660046, true, Cyan, Red},
+                             RopCase{"SrcErase", 0x00440328, true, Cyan, Black},
+                             RopCase{"NotSrcCopy", 0x00330008, true, Red, Red},
+                             RopCase{"NotSrcErase", 0x001100A6, true, Red, Black},
+                             RopCase{"MergePaint", 0x00BB0226, true, Red, White},
+                             // P and S: yellow and cyan share green
+                             RopCase{"MergeCopy", 0x00C000CA, true, qRgb(0, 255, 0),
+                                     qRgb(0, 255, 0)},
+                             // P or not S or D
+                             RopCase{"PatPaint", 0x00FB0A09, true, Yellow, White},
+                             // D and not S, an operation without a name of its own
+                             RopCase{"DestAndNotSource", 0x00220326, true, Black, Red},
+                             RopCase{"PatCopy", 0x00F00021, false, Yellow, Yellow},
+                             RopCase{"PatInvert", 0x005A0049, false, Yellow, Blue},
+                             RopCase{"DstInvert", 0x00550009, false, White, Black},
+                             RopCase{"Blackness", 0x00000042, false, Black, Black},
+                             RopCase{"Whiteness", 0x00FF0062, false, White, White},
+                             // D and not P, without a source and without a name
+                             RopCase{"DestAndNotPattern", 0x000A0329, false, Black, Blue},
+                             // D: nothing changes
+                             RopCase{"Nop", 0x00AA0029, false, Black, White}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The operations worked out bit by bit keep to the clip.
+TEST(BlitRop, WorkedOutOperationsKeepToTheClip) {
+    for (const bool withSource : {true, false}) {
+        EmfBuilder emf;
+        blackLeftYellowBrush(emf);
+        emf.record(EmrSaveDc, {}).record(EmrIntersectClip, {0, 0, 100, 30});
+        if (withSource)
+            cyanBitmap(emf, 0x00FB0A09);
+        else
+            patternOnly(emf, 0x000A0329);
+        emf.record(EmrRestoreDc, {0xFFFFFFFF});
+        const QImage image = renderMetafile(emf.bytes());
+        EXPECT_EQ(image.pixel(20, 10), withSource ? Yellow : Black);
+        EXPECT_EQ(image.pixel(80, 10), withSource ? White : Blue);
+        EXPECT_EQ(image.pixel(20, 50), Black);
+        EXPECT_EQ(image.pixel(80, 50), White);
+    }
+}
+
+} // namespace
