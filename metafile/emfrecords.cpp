@@ -5,6 +5,7 @@
 #include "bytereader.h"
 #include "colorref.h"
 #include "dibdecoder.h"
+#include "drawingmode.h"
 #include "gditext.h"
 #include "gradientfill.h"
 #include "invalidmetafile.h"
@@ -28,6 +29,7 @@ enum Type : quint32 {
     SetPixelV = 15,
     SetMapMode = 17,
     SetBkMode = 18,
+    SetRop2 = 20,
     SetPolyFillMode = 19,
     SetStretchBltMode = 21,
     SetTextAlign = 22,
@@ -241,6 +243,10 @@ void EmfRecords::play(quint32 type, QByteArrayView record) {
     case FillRgn:
     case PaintRgn:
         region(type, r);
+        break;
+    case SetRop2:
+        if (const quint32 mode = r.u32(); isDrawingMode(mode))
+            dc.state().drawingMode = int(mode);
         break;
     case AlphaBlend:
         playAlphaBlend(canvas, r);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gdicanvas.h"
 
+#include "drawingmode.h"
 #include "ternaryrop.h"
 
 #include <QtMath>
@@ -193,10 +194,15 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
         dc.openPath().addPath(path);
         return;
     }
-    if (!withinLimits(path.boundingRect()))
+    const std::optional<QPainter::CompositionMode> mode = compositionFor(dc.state().drawingMode);
+    if (!withinLimits(path.boundingRect()) || !mode)
         return;
     applyClip();
     painter.resetTransform();
+    // a raster operation applies to whole pixels: an antialiased edge would be combined twice
+    const bool rasterOp = *mode != QPainter::CompositionMode_SourceOver;
+    painter.setCompositionMode(*mode);
+    painter.setRenderHint(QPainter::Antialiasing, !rasterOp);
     if (fill) {
         const QBrush brush = currentBrush();
         if (dc.state().brush.style == GdiBrush::Hatched && dc.state().opaqueBackground)
@@ -217,6 +223,8 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
             markPainted(path.boundingRect().adjusted(-half, -half, half, half));
         }
     }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void GdiCanvas::paint(const QPainterPath& logical, bool fill, bool stroke) {

@@ -4,6 +4,7 @@
 #include "bytereader.h"
 #include "colorref.h"
 #include "dibdecoder.h"
+#include "drawingmode.h"
 #include "gditext.h"
 #include "invalidmetafile.h"
 #include "textdecoding.h"
@@ -13,6 +14,7 @@ enum Function : quint16 {
     SaveDc = 0x001E,
     CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
+    SetRop2 = 0x0104,
     SetPolyFillMode = 0x0106,
     SetStretchBltMode = 0x0107,
     RestoreDc = 0x0127,
@@ -145,6 +147,10 @@ void WmfRecords::play(quint16 function, QByteArrayView parameters) {
         break;
     case SetBkMode:
         s.opaqueBackground = r.u16() == 2;
+        break;
+    case SetRop2:
+        if (const quint16 mode = r.u16(); isDrawingMode(mode))
+            s.drawingMode = mode;
         break;
     case SetPolyFillMode:
         s.fillRule = r.u16() == 2 ? Qt::WindingFill : Qt::OddEvenFill;

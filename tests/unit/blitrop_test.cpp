@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Raster operations of the bitmap records against GDI's bit-by-bit definition: over a picture
-// black on the left and white on the right (D), a yellow brush (P) and a cyan source bitmap (S)
-// give each channel a different mix of the three inputs, so one pixel per half checks the
-// operation's whole table for that channel.
+// Raster operations against GDI's bit-by-bit definition: over a picture black on the left and
+// white on the right (D), a yellow brush (P) and a cyan source bitmap (S) give each channel a
+// different mix of the three inputs, so one pixel per half checks the operation's whole table
+// for that channel. The ternary ones of the bitmap records first, then the drawing modes of
+// SetROP2 for shapes.
 #include "emfbuilder.h"
 #include "metafileimage.h"
 
@@ -13,7 +14,12 @@
 
 namespace {
 
+constexpr quint32 EmrSetRop2 = 20;
+constexpr quint32 EmrMoveTo = 27;
 constexpr quint32 EmrSelectObject = 37;
+constexpr quint32 EmrCreatePen = 38;
+constexpr quint32 EmrEllipse = 42;
+constexpr quint32 EmrLineTo = 54;
 constexpr quint32 EmrCreateBrush = 39;
 constexpr quint32 EmrRectangle = 43;
 constexpr quint32 EmrIntersectClip = 30;
@@ -126,6 +132,69 @@ TEST(BlitRop, WorkedOutOperationsKeepToTheClip) {
         EXPECT_EQ(image.pixel(20, 50), Black);
         EXPECT_EQ(image.pixel(80, 50), White);
     }
+}
+
+struct DrawingModeCase {
+    const char* name;
+    quint32 mode;
+    QRgb overBlack;
+    QRgb overWhite;
+};
+void PrintTo(const DrawingModeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DrawingMode : public testing::TestWithParam<DrawingModeCase> {};
+
+// A yellow rectangle over the whole picture, without an outline, in the mode.
+TEST_P(DrawingMode, CombinesTheBrushWithThePicture) {
+    const DrawingModeCase& row = GetParam();
+    EmfBuilder emf;
+    blackLeftYellowBrush(emf);
+    emf.record(EmrSetRop2, {row.mode}).record(EmrRectangle, {0, 0, 101, 101});
+    const QImage image = renderMetafile(emf.bytes());
+    EXPECT_EQ(image.pixel(20, 50), row.overBlack) << std::hex << image.pixel(20, 50);
+    EXPECT_EQ(image.pixel(80, 50), row.overWhite) << std::hex << image.pixel(80, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DrawingMode,
+    testing::Values(
+        DrawingModeCase{"Black", 1, Black, Black}, DrawingModeCase{"NotMergePen", 2, Blue, Black},
+        DrawingModeCase{"MaskNotPen", 3, Black, Blue}, DrawingModeCase{"NotCopyPen", 4, Blue, Blue},
+        DrawingModeCase{"MaskPenNot", 5, Yellow, Black}, DrawingModeCase{"Not", 6, White, Black},
+        DrawingModeCase{"XorPen", 7, Yellow, Blue}, DrawingModeCase{"NotMaskPen", 8, White, Blue},
+        DrawingModeCase{"MaskPen", 9, Black, Yellow},
+        DrawingModeCase{"NotXorPen", 10, Blue, Yellow}, DrawingModeCase{"Nop", 11, Black, White},
+        DrawingModeCase{"MergeNotPen", 12, Blue, White},
+        DrawingModeCase{"CopyPen", 13, Yellow, Yellow},
+        DrawingModeCase{"MergePenNot", 14, White, Yellow},
+        DrawingModeCase{"MergePen", 15, Yellow, White}, DrawingModeCase{"White", 16, White, White},
+        // not a mode: SetROP2 keeps the one before
+        DrawingModeCase{"OutOfRangeKeepsCopyPen", 17, Yellow, Yellow}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Drawing the same shapes twice with R2_XORPEN leaves the picture as it was, edges included:
+// the way rubber-band outlines are drawn and taken away.
+TEST(DrawingMode, XorPenTwiceRestoresThePicture) {
+    EmfBuilder background;
+    blackLeftYellowBrush(background);
+    EmfBuilder twice;
+    blackLeftYellowBrush(twice);
+    twice.record(EmrSetRop2, {7})
+        .record(EmrCreatePen, {2, 0, 5, 0, 0x000000FF})
+        .record(EmrSelectObject, {2});
+    for (int pass = 0; pass < 2; ++pass)
+        twice.record(EmrMoveTo, {3, 7})
+            .record(EmrLineTo, {96, 61})
+            .record(EmrEllipse, {20, 30, 77, 91});
+    const QImage before = renderMetafile(background.bytes());
+    const QImage after = renderMetafile(twice.bytes());
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_EQ(changed, 0);
 }
 
 } // namespace
