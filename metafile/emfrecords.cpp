@@ -9,6 +9,7 @@
 #include "gditext.h"
 #include "gradientfill.h"
 #include "invalidmetafile.h"
+#include "maskedblt.h"
 #include "textdecoding.h"
 
 #include <cmath>
@@ -74,6 +75,8 @@ enum Type : quint32 {
     ExtSelectClipRgn = 75,
     BitBlt = 76,
     StretchBlt = 77,
+    MaskBlt = 78,
+    PlgBlt = 79,
     SetDiBitsToDevice = 80,
     StretchDiBits = 81,
     ExtCreateFontIndirectW = 82,
@@ -247,6 +250,12 @@ void EmfRecords::play(quint32 type, QByteArrayView record) {
     case SetRop2:
         if (const quint32 mode = r.u32(); isDrawingMode(mode))
             dc.state().drawingMode = int(mode);
+        break;
+    case MaskBlt:
+        playMaskBlt(canvas, r);
+        break;
+    case PlgBlt:
+        playPlgBlt(canvas, r);
         break;
     case AlphaBlend:
         playAlphaBlend(canvas, r);

@@ -39,14 +39,23 @@ QImage brushLayer(GdiCanvas& canvas, const QRect& area) {
     return layer;
 }
 
-// Works out the operation over the pixels of area that source gives a colour, and draws them.
+// A source pixel and the operation that applies to it.
+struct Sample {
+    QRgb colour;
+    quint8 code;
+};
+
+// Works out each pixel of area that source gives a sample for, and draws them.
 template <typename Source>
-bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, quint32 rop,
-           Source&& source) {
+bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, Source&& source) {
     QPainter& painter = canvas.target();
     const QImage* destination = destinationOf(painter);
     if (!destination)
         return false;
+    if (!std::isfinite(areaF.left()) || !std::isfinite(areaF.top()) ||
+        !std::isfinite(areaF.right()) || !std::isfinite(areaF.bottom()))
+        return true;
+    areaF &= QRectF(destination->rect()); // keeps far-off coordinates out of int's range too
     // the pixels whose centres lie in the area
     const QRect area =
         QRect(QPoint(int(std::ceil(areaF.left() - 0.5)), int(std::ceil(areaF.top() - 0.5))),
@@ -55,7 +64,6 @@ bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, quint32 r
         destination->rect();
     if (area.isEmpty())
         return true;
-    const quint8 code = rop >> 16 & 0xFF;
     const QImage pattern = brushLayer(canvas, area);
     QImage result(area.size(), QImage::Format_ARGB32);
     result.fill(Qt::transparent);
@@ -65,8 +73,8 @@ bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, quint32 r
         const auto* p = reinterpret_cast<const QRgb*>(pattern.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < area.width(); ++x)
-            if (const std::optional<QRgb> s = source(area.left() + x, area.top() + y))
-                out[x] = ternary(code, p[x], *s, d[x]);
+            if (const std::optional<Sample> s = source(area.left() + x, area.top() + y))
+                out[x] = ternary(s->code, p[x], s->colour, d[x]);
     }
     canvas.applyClip();
     painter.resetTransform();
@@ -83,26 +91,56 @@ bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, quint32 r
     return true;
 }
 
-} // namespace
+quint8 codeOf(quint32 rop) {
+    return rop >> 16 & 0xFF;
+}
 
-bool ternaryBlit(GdiCanvas& canvas, const QImage& image, const QRectF& part,
-                 const QTransform& toOutput, quint32 rop) {
+// The pixels of the part of image placed by toOutput, stretched pixel by pixel; codeAt gives
+// the operation for a source pixel. A null image gives black as its colour.
+template <typename CodeAt>
+bool sampled(GdiCanvas& canvas, const QImage& image, const QRectF& part, const QTransform& toOutput,
+             CodeAt&& codeAt) {
     if (toOutput.type() > QTransform::TxScale)
         return false;
     const QTransform toSource = toOutput.inverted();
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
-    const QRect inside = part.toAlignedRect() & pixels.rect();
-    return apply(canvas, toOutput.mapRect(part), nullptr, rop,
-                 [&](int x, int y) -> std::optional<QRgb> {
+    const QRect inside =
+        image.isNull() ? part.toAlignedRect() : part.toAlignedRect() & pixels.rect();
+    return apply(canvas, toOutput.mapRect(part), nullptr,
+                 [&](int x, int y) -> std::optional<Sample> {
                      const QPointF at = toSource.map(QPointF(x + 0.5, y + 0.5));
                      const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
                      if (!inside.contains(pixel))
                          return std::nullopt;
-                     return pixels.pixel(pixel);
+                     return Sample{pixels.isNull() ? 0 : pixels.pixel(pixel), codeAt(pixel)};
                  });
 }
 
+} // namespace
+
+bool maskBitSet(const QImage& mask, QPoint at) {
+    return mask.valid(at) &&
+           (mask.format() == QImage::Format_Indexed8 ? mask.pixelIndex(at) != 0
+                                                     : (mask.pixel(at) & 0xFFFFFF) != 0);
+}
+
+bool ternaryBlit(GdiCanvas& canvas, const QImage& image, const QRectF& part,
+                 const QTransform& toOutput, quint32 rop) {
+    return sampled(canvas, image, part, toOutput, [&](QPoint) { return codeOf(rop); });
+}
+
+bool ternaryMaskedBlit(GdiCanvas& canvas, const QImage& image, const QImage& mask,
+                       QPoint maskOffset, const QRectF& part, const QTransform& toOutput,
+                       quint32 rop) {
+    const quint8 foreground = codeOf(rop);
+    const quint8 background = rop >> 24 & 0xFF;
+    return sampled(canvas, image, part, toOutput, [&](QPoint pixel) {
+        return maskBitSet(mask, pixel + maskOffset) ? foreground : background;
+    });
+}
+
 bool ternaryPattern(GdiCanvas& canvas, const QPainterPath& area, quint32 rop) {
-    return apply(canvas, area.boundingRect(), &area, rop,
-                 [](int, int) -> std::optional<QRgb> { return 0; });
+    return apply(canvas, area.boundingRect(), &area, [&](int, int) -> std::optional<Sample> {
+        return Sample{0, codeOf(rop)};
+    });
 }

@@ -16,5 +16,14 @@ class GdiCanvas;
 // The part of image placed by toOutput (a scale and a move only), stretched pixel by pixel.
 bool ternaryBlit(GdiCanvas& canvas, const QImage& image, const QRectF& part,
                  const QTransform& toOutput, quint32 rop);
+// Whether a monochrome mask (decoded with its palette's indices, or as colours) is set at a
+// pixel: index 1, or not black. Outside the mask nothing is set.
+bool maskBitSet(const QImage& mask, QPoint at);
+// MaskBlt's pair of operations: where the mask (its pixel at a source pixel plus maskOffset)
+// is set, the operation's low three bytes, elsewhere its high byte. A null image is a blit
+// without a source.
+bool ternaryMaskedBlit(GdiCanvas& canvas, const QImage& image, const QImage& mask,
+                       QPoint maskOffset, const QRectF& part, const QTransform& toOutput,
+                       quint32 rop);
 // An operation without a source over area (output pixels).
 bool ternaryPattern(GdiCanvas& canvas, const QPainterPath& area, quint32 rop);
