@@ -10,6 +10,8 @@
 #include "gradientfill.h"
 #include "invalidmetafile.h"
 #include "maskedblt.h"
+#include "regiondata.h"
+#include "regionpaint.h"
 #include "textdecoding.h"
 
 #include <cmath>
@@ -71,6 +73,8 @@ enum Type : quint32 {
     SelectClipPath = 67,
     AbortPath = 68,
     FillRgn = 71,
+    FrameRgn = 72,
+    InvertRgn = 73,
     PaintRgn = 74,
     ExtSelectClipRgn = 75,
     BitBlt = 76,
@@ -101,8 +105,6 @@ enum Type : quint32 {
 constexpr quint32 StockObject = 0x80000000;
 // No drawing needs more points in one record; more is taken as a broken file.
 constexpr quint32 MaxPoints = 1 << 20;
-// A region of more rectangles than this is taken as its bounding box (see the clip limit).
-constexpr quint32 MaxRegionRects = 4000;
 constexpr quint32 GlyphIndex = 0x10;
 constexpr quint32 PdyPairs = 0x2000;
 constexpr quint32 DibPalColors = 1;
@@ -151,25 +153,6 @@ std::optional<QTransform> xform(ByteReader& r) {
             return std::nullopt;
     }
     return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
-}
-
-// A RGNDATA: rectangles, in whatever units the record says, as a path.
-QPainterPath regionData(ByteReader& r) {
-    r.skip(8);
-    const quint32 count = r.u32();
-    r.skip(4);
-    const QRectF bound = rectL(r);
-    QPainterPath area;
-    area.setFillRule(Qt::WindingFill);
-    if (count > r.remaining() / 16)
-        throw invalidMetafile();
-    if (count > MaxRegionRects) {
-        area.addRect(bound.normalized());
-        return area;
-    }
-    for (quint32 i = 0; i < count; ++i)
-        area.addRect(rectL(r).normalized());
-    return area;
 }
 
 GdiObject stockObject(quint32 index) {
@@ -250,6 +233,12 @@ void EmfRecords::play(quint32 type, QByteArrayView record) {
     case SetRop2:
         if (const quint32 mode = r.u32(); isDrawingMode(mode))
             dc.state().drawingMode = int(mode);
+        break;
+    case FrameRgn:
+        playFrameRgn(canvas, r, [this](quint32 index) { return objectAt(index); });
+        break;
+    case InvertRgn:
+        playInvertRgn(canvas, r);
         break;
     case MaskBlt:
         playMaskBlt(canvas, r);

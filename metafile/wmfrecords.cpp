@@ -7,6 +7,7 @@
 #include "drawingmode.h"
 #include "gditext.h"
 #include "invalidmetafile.h"
+#include "regionpaint.h"
 #include "textdecoding.h"
 
 namespace {
@@ -18,6 +19,8 @@ enum Function : quint16 {
     SetPolyFillMode = 0x0106,
     SetStretchBltMode = 0x0107,
     RestoreDc = 0x0127,
+    InvertRegion = 0x012A,
+    PaintRegion = 0x012B,
     SelectClipRegion = 0x012C,
     SelectObject = 0x012D,
     SetTextAlign = 0x012E,
@@ -32,6 +35,7 @@ enum Function : quint16 {
     LineTo = 0x0213,
     MoveTo = 0x0214,
     OffsetClipRgn = 0x0220,
+    FillRegion = 0x0228,
     CreatePenIndirect = 0x02FA,
     CreateFontIndirect = 0x02FB,
     CreateBrushIndirect = 0x02FC,
@@ -43,6 +47,7 @@ enum Function : quint16 {
     Ellipse = 0x0418,
     Rectangle = 0x041B,
     SetPixel = 0x041F,
+    FrameRegion = 0x0429,
     TextOut = 0x0521,
     PolyPolygon = 0x0538,
     RoundRect = 0x061C,
@@ -147,6 +152,12 @@ void WmfRecords::play(quint16 function, QByteArrayView parameters) {
         break;
     case SetBkMode:
         s.opaqueBackground = r.u16() == 2;
+        break;
+    case InvertRegion:
+    case PaintRegion:
+    case FillRegion:
+    case FrameRegion:
+        playWmfRegion(canvas, function, r, objects);
         break;
     case SetRop2:
         if (const quint16 mode = r.u16(); isDrawingMode(mode))

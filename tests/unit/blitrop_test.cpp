@@ -4,7 +4,7 @@
 // different mix of the three inputs, so one pixel per half checks the operation's whole table
 // for that channel. The ternary ones of the bitmap records first, then the drawing modes of
 // SetROP2 for shapes.
-#include "emfbuilder.h"
+#include "metafilebuilder.h"
 #include "metafileimage.h"
 
 #include <QImage>
@@ -20,24 +20,12 @@ constexpr quint32 EmrSelectObject = 37;
 constexpr quint32 EmrCreatePen = 38;
 constexpr quint32 EmrEllipse = 42;
 constexpr quint32 EmrLineTo = 54;
-constexpr quint32 EmrCreateBrush = 39;
 constexpr quint32 EmrRectangle = 43;
 constexpr quint32 EmrIntersectClip = 30;
 constexpr quint32 EmrSaveDc = 33;
 constexpr quint32 EmrRestoreDc = 34;
 constexpr quint32 EmrBitBlt = 76;
 constexpr quint32 EmrStretchDiBits = 81;
-constexpr quint32 NullPen = 0x80000008;
-constexpr quint32 BlackBrush = 0x80000004;
-
-// D: the left half black; then P: a yellow brush selected.
-void blackLeftYellowBrush(EmfBuilder& emf) {
-    emf.record(EmrSelectObject, {NullPen})
-        .record(EmrSelectObject, {BlackBrush})
-        .record(EmrRectangle, {0, 0, 51, 101})
-        .record(EmrCreateBrush, {1, 0, 0x0000FFFF, 0})
-        .record(EmrSelectObject, {1});
-}
 
 // S: a 1 x 1 cyan bitmap stretched over the picture.
 void cyanBitmap(EmfBuilder& emf, quint32 rop) {

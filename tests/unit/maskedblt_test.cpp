@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EMR_MASKBLT and EMR_PLGBLT against what GDI draws, over a picture black on the left half and
 // white on the right, with a yellow brush selected.
-#include "emfbuilder.h"
+#include "metafilebuilder.h"
 #include "metafileimage.h"
 
 #include <QImage>
@@ -13,21 +13,8 @@
 
 namespace {
 
-constexpr quint32 EmrSelectObject = 37;
-constexpr quint32 EmrCreateBrush = 39;
-constexpr quint32 EmrRectangle = 43;
 constexpr quint32 EmrMaskBlt = 78;
 constexpr quint32 EmrPlgBlt = 79;
-constexpr quint32 NullPen = 0x80000008;
-constexpr quint32 BlackBrush = 0x80000004;
-
-void blackLeftYellowBrush(EmfBuilder& emf) {
-    emf.record(EmrSelectObject, {NullPen})
-        .record(EmrSelectObject, {BlackBrush})
-        .record(EmrRectangle, {0, 0, 51, 101})
-        .record(EmrCreateBrush, {1, 0, 0x0000FFFF, 0})
-        .record(EmrSelectObject, {1});
-}
 
 // A bitmap as header and bits words; empty for none.
 struct Bitmap {

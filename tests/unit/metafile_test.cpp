@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The metafile player on real files from other programs (sizes, Windows reference renderings,
 // broken files) and on small hand-made files that each exercise one kind of record.
-#include "emfbuilder.h"
 #include "exception.h"
+#include "metafilebuilder.h"
 #include "metafileimage.h"
 
 #include <QFile>
@@ -68,37 +68,6 @@ EmfBuilder& fillAll(EmfBuilder& emf) {
         .record(EmrSelectObject, {BlackBrush})
         .record(EmrRectangle, {0, 0, 101, 101});
 }
-
-// Builds a plain (not placeable) WMF whose window is 100 x 100 units.
-class WmfBuilder {
-public:
-    WmfBuilder() { record(0x020C, {100, 100}); } // SetWindowExt, y before x
-
-    WmfBuilder& record(quint16 function, std::initializer_list<quint16> parameters) {
-        appendLe32(records, quint32(3 + parameters.size()));
-        appendLe16(records, function);
-        for (quint16 p : parameters)
-            appendLe16(records, p);
-        return *this;
-    }
-
-    QByteArray bytes() const {
-        QByteArray header;
-        for (quint16 v : {1, 9, 0x300})
-            appendLe16(header, v);
-        appendLe32(header, quint32(18 + records.size() + 6) / 2);
-        appendLe16(header, 8); // objects
-        appendLe32(header, 0);
-        appendLe16(header, 0);
-        QByteArray eof;
-        appendLe32(eof, 3);
-        appendLe16(eof, 0);
-        return header + records + eof;
-    }
-
-private:
-    QByteArray records;
-};
 
 enum : quint16 {
     WmfSaveDc = 0x001E,

@@ -58,3 +58,49 @@ private:
     QByteArray records;
     quint32 count = 0;
 };
+
+// Builds a plain (not placeable) WMF whose window is 100 x 100 units.
+class WmfBuilder {
+public:
+    WmfBuilder() { record(0x020C, {100, 100}); } // SetWindowExt, y before x
+
+    WmfBuilder& record(quint16 function, std::initializer_list<quint16> parameters) {
+        appendLe32(records, quint32(3 + parameters.size()));
+        appendLe16(records, function);
+        for (quint16 p : parameters)
+            appendLe16(records, p);
+        return *this;
+    }
+
+    QByteArray bytes() const {
+        QByteArray header;
+        for (quint16 v : {1, 9, 0x300})
+            appendLe16(header, v);
+        appendLe32(header, quint32(18 + records.size() + 6) / 2);
+        appendLe16(header, 8); // objects
+        appendLe32(header, 0);
+        appendLe16(header, 0);
+        QByteArray eof;
+        appendLe32(eof, 3);
+        appendLe16(eof, 0);
+        return header + records + eof;
+    }
+
+private:
+    QByteArray records;
+};
+
+// The picture black on its left half (to x = 50) and white on its right, then a yellow brush
+// selected (in slot 1): the destination (D) and brush (P) of the raster operation tests.
+inline EmfBuilder& blackLeftYellowBrush(EmfBuilder& emf) {
+    constexpr quint32 SelectObject = 37;
+    constexpr quint32 CreateBrush = 39;
+    constexpr quint32 Rectangle = 43;
+    constexpr quint32 NullPen = 0x80000008;
+    constexpr quint32 BlackBrush = 0x80000004;
+    return emf.record(SelectObject, {NullPen})
+        .record(SelectObject, {BlackBrush})
+        .record(Rectangle, {0, 0, 51, 101})
+        .record(CreateBrush, {1, 0, 0x0000FFFF, 0})
+        .record(SelectObject, {1});
+}
