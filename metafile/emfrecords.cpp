@@ -6,6 +6,7 @@
 #include "colorref.h"
 #include "dibdecoder.h"
 #include "drawingmode.h"
+#include "floodfill.h"
 #include "gditext.h"
 #include "gradientfill.h"
 #include "invalidmetafile.h"
@@ -60,6 +61,7 @@ enum Type : quint32 {
     Chord = 46,
     Pie = 47,
     CreatePalette = 49,
+    ExtFloodFill = 53,
     LineTo = 54,
     ArcTo = 55,
     PolyDraw = 56,
@@ -233,6 +235,9 @@ void EmfRecords::play(quint32 type, QByteArrayView record) {
     case SetRop2:
         if (const quint32 mode = r.u32(); isDrawingMode(mode))
             dc.state().drawingMode = int(mode);
+        break;
+    case ExtFloodFill:
+        playExtFloodFill(canvas, r);
         break;
     case FrameRgn:
         playFrameRgn(canvas, r, [this](quint32 index) { return objectAt(index); });

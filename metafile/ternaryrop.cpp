@@ -18,27 +18,6 @@ QRgb ternary(quint8 code, QRgb p, QRgb s, QRgb d) {
     return result | 0xFF000000;
 }
 
-// The destination image, when the painter draws straight onto one.
-const QImage* destinationOf(const QPainter& painter) {
-    const QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    const auto* image = static_cast<const QImage*>(device);
-    return image->depth() == 32 ? image : nullptr;
-}
-
-// The brush over area, from the device's origin as GDI aligns patterns; a hatch lies over the
-// background colour.
-QImage brushLayer(GdiCanvas& canvas, const QRect& area) {
-    QImage layer(area.size(), QImage::Format_RGB32);
-    const auto& state = canvas.context().state();
-    layer.fill(state.brush.style == GdiBrush::Hatched ? state.backgroundColor : Qt::black);
-    QPainter painter(&layer);
-    painter.setBrushOrigin(-area.topLeft());
-    painter.fillRect(layer.rect(), canvas.currentBrush());
-    return layer;
-}
-
 // A source pixel and the operation that applies to it.
 struct Sample {
     QRgb colour;
@@ -117,6 +96,24 @@ bool sampled(GdiCanvas& canvas, const QImage& image, const QRectF& part, const Q
 }
 
 } // namespace
+
+const QImage* destinationOf(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto* image = static_cast<const QImage*>(device);
+    return image->depth() == 32 ? image : nullptr;
+}
+
+QImage brushLayer(GdiCanvas& canvas, const QRect& area) {
+    QImage layer(area.size(), QImage::Format_RGB32);
+    const auto& state = canvas.context().state();
+    layer.fill(state.brush.style == GdiBrush::Hatched ? state.backgroundColor : Qt::black);
+    QPainter painter(&layer);
+    painter.setBrushOrigin(-area.topLeft());
+    painter.fillRect(layer.rect(), canvas.currentBrush());
+    return layer;
+}
 
 bool maskBitSet(const QImage& mask, QPoint at) {
     return mask.valid(at) &&

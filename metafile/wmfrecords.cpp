@@ -5,6 +5,7 @@
 #include "colorref.h"
 #include "dibdecoder.h"
 #include "drawingmode.h"
+#include "floodfill.h"
 #include "gditext.h"
 #include "invalidmetafile.h"
 #include "regionpaint.h"
@@ -45,11 +46,13 @@ enum Function : quint16 {
     ExcludeClipRect = 0x0415,
     IntersectClipRect = 0x0416,
     Ellipse = 0x0418,
+    FloodFill = 0x0419,
     Rectangle = 0x041B,
     SetPixel = 0x041F,
     FrameRegion = 0x0429,
     TextOut = 0x0521,
     PolyPolygon = 0x0538,
+    ExtFloodFill = 0x0548,
     RoundRect = 0x061C,
     PatBlt = 0x061D,
     CreateRegion = 0x06FF,
@@ -153,6 +156,16 @@ void WmfRecords::play(quint16 function, QByteArrayView parameters) {
     case SetBkMode:
         s.opaqueBackground = r.u16() == 2;
         break;
+    case FloodFill:
+    case ExtFloodFill: {
+        // FLOODFILLBORDER unless ExtFloodFill's mode says FLOODFILLSURFACE
+        const bool surface = function == ExtFloodFill && r.u16() == 1;
+        const QColor colour = colorRef(r);
+        const double y = r.i16();
+        const double x = r.i16();
+        floodFill(canvas, QPointF(x, y), colour, surface);
+        break;
+    }
     case InvertRegion:
     case PaintRegion:
     case FillRegion:
