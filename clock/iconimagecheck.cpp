@@ -1,30 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "iconimagecheck.h"
 
+#include "iconfields.h"
+
 #include <QByteArray>
 #include <QIODevice>
-#include <QtEndian>
 
 namespace {
 
-constexpr int DirectorySize = 6;
-constexpr int EntrySize = 16;
+using namespace iconfields;
+
 constexpr int InfoHeaderSize = 40;
 constexpr int PngSignatureSize = 8;
 constexpr int PngHeaderEnd = PngSignatureSize + 8 + 13; // the IHDR chunk's length, type, data
-
-quint16 word(const char* bytes) {
-    return qFromLittleEndian<quint16>(bytes);
-}
-quint32 dword(const char* bytes) {
-    return qFromLittleEndian<quint32>(bytes);
-}
-
-// A size byte of 0 stands for 256.
-int side(char byte) {
-    const auto value = static_cast<uchar>(byte);
-    return value == 0 ? 256 : value;
-}
 
 bool pngFits(const QByteArray& head, int width, int height) {
     return head.size() >= PngHeaderEnd && head.mid(PngSignatureSize + 4, 4) == "IHDR" &&

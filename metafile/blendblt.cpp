@@ -2,8 +2,8 @@
 #include "blendblt.h"
 
 #include "bytereader.h"
-#include "dibdecoder.h"
 #include "gdicanvas.h"
+#include "recordbitmap.h"
 
 #include <QImage>
 #include <algorithm>
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr quint32 SrcCopy = 0x00CC0020;
-constexpr quint32 DibPalColors = 1;
 constexpr quint8 SourceAlpha = 0x01; // AC_SRC_ALPHA
 constexpr quint32 Rgb = 0;
 constexpr quint32 BitFields = 3;
@@ -22,11 +21,12 @@ struct Blit {
     QRectF destination;
     QRectF source;
     quint32 extra = 0;
-    QByteArrayView info;
-    QByteArrayView bits;
+    RecordBitmap bitmap;
+    QImage image; // decoded
 };
 
-// Nothing when there is no bitmap, or its colours index a palette this player does not keep.
+// Nothing when there is no bitmap, its colours index a palette this player does not keep, or
+// its compression is one it does not decode.
 std::optional<Blit> readBlit(ByteReader& r) {
     Blit blit;
     r.skip(16); // bounds
@@ -38,17 +38,13 @@ std::optional<Blit> readBlit(ByteReader& r) {
     const double xSrc = r.i32();
     const double ySrc = r.i32();
     r.skip(24 + 4); // the source's transform and background colour
-    const quint32 usage = r.u32();
-    const quint32 offBmi = r.u32();
-    const quint32 cbBmi = r.u32();
-    const quint32 offBits = r.u32();
-    const quint32 cbBits = r.u32();
+    blit.bitmap = readRecordBitmap(r);
     const double cxSrc = r.i32();
     const double cySrc = r.i32();
-    if (cbBmi == 0 || usage == DibPalColors)
+    const std::optional<QImage> image = decodeRecordBitmap(blit.bitmap);
+    if (!image || image->isNull())
         return std::nullopt;
-    blit.info = r.slice(offBmi, cbBmi);
-    blit.bits = r.slice(offBits, cbBits);
+    blit.image = *image;
     blit.destination = QRectF(xDest, yDest, cxDest, cyDest);
     blit.source = QRectF(xSrc, ySrc, cxSrc, cySrc);
     return blit;
@@ -90,13 +86,12 @@ void playAlphaBlend(GdiCanvas& canvas, ByteReader& r) {
         return;
     const quint8 constantAlpha = blit->extra >> 16 & 0xFF;
     const quint8 format = blit->extra >> 24 & 0xFF;
-    const Dib dib = decodeDib(blit->info, blit->bits);
-    if (dib.image.isNull() || constantAlpha == 0)
+    if (constantAlpha == 0)
         return;
-    const QImage image =
-        format & SourceAlpha
-            ? withOwnAlpha(dib.image.convertToFormat(QImage::Format_RGB32), blit->info, blit->bits)
-            : dib.image;
+    const QImage image = format & SourceAlpha
+                             ? withOwnAlpha(blit->image.convertToFormat(QImage::Format_RGB32),
+                                            blit->bitmap.info, blit->bitmap.bits)
+                             : blit->image;
     QPainter& painter = canvas.target();
     painter.setOpacity(constantAlpha / 255.0);
     canvas.drawImage(image, blit->source, blit->destination, SrcCopy);
@@ -107,12 +102,9 @@ void playTransparentBlt(GdiCanvas& canvas, ByteReader& r) {
     const std::optional<Blit> blit = readBlit(r);
     if (!blit)
         return;
-    const Dib dib = decodeDib(blit->info, blit->bits);
-    if (dib.image.isNull())
-        return;
     // a COLORREF: red in the low byte
     const QRgb key = qRgb(blit->extra & 0xFF, blit->extra >> 8 & 0xFF, blit->extra >> 16 & 0xFF);
-    QImage image = dib.image.convertToFormat(QImage::Format_ARGB32);
+    QImage image = blit->image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)

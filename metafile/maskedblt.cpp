@@ -2,48 +2,47 @@
 #include "maskedblt.h"
 
 #include "bytereader.h"
-#include "dibdecoder.h"
 #include "gdicanvas.h"
+#include "recordbitmap.h"
 #include "ternaryrop.h"
 
 #include <QImage>
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 constexpr quint32 SrcCopy = 0x00CC0020;
-constexpr quint32 DibPalColors = 1;
 
-// A bitmap of the record: its usage, then the offsets and sizes of its header and bits.
-struct Bitmap {
-    quint32 usage = 0;
-    QByteArrayView info;
-    QByteArrayView bits;
+// The source bitmap and mask both records end with, decoded (null images where there are none),
+// and the mask's position over the source.
+struct SourceAndMask {
+    QImage image;
+    QImage mask;
+    QPoint maskOffset;
 };
 
-Bitmap readBitmap(ByteReader& r, bool usageFirst) {
-    Bitmap bitmap;
-    if (usageFirst)
-        bitmap.usage = r.u32();
-    const quint32 offBmi = r.u32();
-    const quint32 cbBmi = r.u32();
-    const quint32 offBits = r.u32();
-    const quint32 cbBits = r.u32();
-    if (cbBmi != 0) {
-        bitmap.info = r.slice(offBmi, cbBmi);
-        bitmap.bits = r.slice(offBits, cbBits);
-    }
-    return bitmap;
-}
-
-// The decoded image; null when there is none. Nothing when its colours index a palette this
-// player does not keep.
-std::optional<QImage> decoded(const Bitmap& bitmap) {
-    if (bitmap.usage == DibPalColors)
+// Nothing when a bitmap's colours index a palette this player does not keep, or the source's
+// compression is one it does not decode. xSrc and ySrc are read before.
+std::optional<SourceAndMask> readSourceAndMask(ByteReader& r, QPointF sourceOrigin) {
+    SourceAndMask blit;
+    r.skip(24 + 4); // the source's transform and background colour
+    const RecordBitmap source = readRecordBitmap(r);
+    const qint32 xMask = r.i32();
+    const qint32 yMask = r.i32();
+    const RecordBitmap mask = readRecordBitmap(r);
+    const std::optional<QImage> image = decodeRecordBitmap(source);
+    const std::optional<QImage> maskImage = decodeRecordBitmap(mask);
+    if (!image || !maskImage || (!source.info.isEmpty() && image->isNull()))
         return std::nullopt;
-    if (bitmap.info.isEmpty())
-        return QImage();
-    return decodeDib(bitmap.info, bitmap.bits).image;
+    blit.image = *image;
+    blit.mask = *maskImage;
+    // far-off positions only need to miss the mask, not to overflow
+    const auto offset = [](double from, double to) {
+        return int(std::clamp(to - from, -1e9, 1e9));
+    };
+    blit.maskOffset = QPoint(offset(sourceOrigin.x(), xMask), offset(sourceOrigin.y(), yMask));
+    return blit;
 }
 
 } // namespace
@@ -57,34 +56,28 @@ void playMaskBlt(GdiCanvas& canvas, ByteReader& r) {
     const quint32 rop = r.u32();
     const double xSrc = r.i32();
     const double ySrc = r.i32();
-    r.skip(24 + 4); // the source's transform and background colour
-    const Bitmap source = readBitmap(r, true);
-    const qint32 xMask = r.i32();
-    const qint32 yMask = r.i32();
-    const Bitmap maskBitmap = readBitmap(r, true);
-    const std::optional<QImage> image = decoded(source);
-    const std::optional<QImage> mask = decoded(maskBitmap);
-    if (!image || !mask || (!source.info.isEmpty() && image->isNull()))
+    const std::optional<SourceAndMask> blit = readSourceAndMask(r, QPointF(xSrc, ySrc));
+    if (!blit)
         return;
+    const QImage& image = blit->image;
     const QRectF destination(xDest, yDest, cxDest, cyDest);
     const QRectF part(xSrc, ySrc, cxDest, cyDest);
     const quint32 foreground = rop & 0x00FFFFFF;
-    if (mask->isNull()) {
+    if (blit->mask.isNull()) {
         // without a mask MaskBlt is BitBlt with the foreground operation
-        if (image->isNull())
+        if (image.isNull())
             canvas.patternBlt(destination, foreground);
         else
-            canvas.drawImage(*image, part, destination, foreground);
+            canvas.drawImage(image, part, destination, foreground);
         return;
     }
     if (cxDest <= 0 || cyDest <= 0 || canvas.context().pathOpen())
         return;
     const QTransform toOutput =
         QTransform::fromTranslate(xDest - xSrc, yDest - ySrc) * canvas.context().logicalToOutput();
-    const QPoint maskOffset(int(xMask - xSrc), int(yMask - ySrc));
-    if (!ternaryMaskedBlit(canvas, *image, *mask, maskOffset, part, toOutput, rop) &&
-        !image->isNull())
-        canvas.drawImage(*image, part, destination, foreground);
+    if (!ternaryMaskedBlit(canvas, image, blit->mask, blit->maskOffset, part, toOutput, rop) &&
+        !image.isNull())
+        canvas.drawImage(image, part, destination, foreground);
 }
 
 void playPlgBlt(GdiCanvas& canvas, ByteReader& r) {
@@ -99,14 +92,8 @@ void playPlgBlt(GdiCanvas& canvas, ByteReader& r) {
     const double ySrc = r.i32();
     const double cxSrc = r.i32();
     const double cySrc = r.i32();
-    r.skip(24 + 4); // the source's transform and background colour
-    const Bitmap source = readBitmap(r, true);
-    const qint32 xMask = r.i32();
-    const qint32 yMask = r.i32();
-    const Bitmap maskBitmap = readBitmap(r, true);
-    const std::optional<QImage> image = decoded(source);
-    const std::optional<QImage> mask = decoded(maskBitmap);
-    if (!image || !mask || image->isNull() || cxSrc == 0 || cySrc == 0)
+    const std::optional<SourceAndMask> blit = readSourceAndMask(r, QPointF(xSrc, ySrc));
+    if (!blit || blit->image.isNull() || cxSrc == 0 || cySrc == 0)
         return;
     // the source rectangle's corners onto the three points
     const QPointF across = (corners[1] - corners[0]) / cxSrc;
@@ -116,11 +103,11 @@ void playPlgBlt(GdiCanvas& canvas, ByteReader& r) {
     const QTransform placement = QTransform::fromTranslate(-xSrc, -ySrc) * onto;
     if (!placement.isInvertible())
         return;
-    QImage drawn = image->convertToFormat(QImage::Format_ARGB32);
-    if (!mask->isNull())
+    QImage drawn = blit->image.convertToFormat(QImage::Format_ARGB32);
+    if (!blit->mask.isNull())
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
-                if (!maskBitSet(*mask, QPoint(x + xMask - int(xSrc), y + yMask - int(ySrc))))
+                if (!maskBitSet(blit->mask, QPoint(x, y) + blit->maskOffset))
                     drawn.setPixel(x, y, 0);
     // drawn as a blit onto itself under the placement, which the world transform carries
     QTransform& world = canvas.context().state().world;

@@ -4,6 +4,7 @@
 #include "gdicanvas.h"
 
 #include <QPaintDevice>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -88,7 +89,9 @@ bool sampled(GdiCanvas& canvas, const QImage& image, const QRectF& part, const Q
     return apply(canvas, toOutput.mapRect(part), nullptr,
                  [&](int x, int y) -> std::optional<Sample> {
                      const QPointF at = toSource.map(QPointF(x + 0.5, y + 0.5));
-                     const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
+                     // far-off source positions only need to miss the bitmap, not to overflow
+                     const QPoint pixel(int(std::floor(std::clamp(at.x(), -1e9, 1e9))),
+                                        int(std::floor(std::clamp(at.y(), -1e9, 1e9))));
                      if (!inside.contains(pixel))
                          return std::nullopt;
                      return Sample{pixels.isNull() ? 0 : pixels.pixel(pixel), codeAt(pixel)};

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EMR_ALPHABLEND and EMR_TRANSPARENTBLT against what GDI draws: a 2 x 2 bitmap stretched over
 // the 100 x 100 picture, one quadrant per pixel, over the white background.
+#include "drawncase.h"
 #include "exception.h"
-#include "metafilebuilder.h"
 #include "metafileimage.h"
 
 #include <QImage>
@@ -40,34 +40,10 @@ void blit(EmfBuilder& emf, quint32 type, quint32 extra, quint16 bitCount,
     emf.record(type, words);
 }
 
-struct Pixel {
-    int x, y;
-    QRgb colour;
-    int tolerance = 0;
-};
-
-struct BlitCase {
-    const char* name;
-    std::function<void(EmfBuilder&)> records;
-    std::vector<Pixel> pixels;
-};
-void PrintTo(const BlitCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class BlendBlit : public testing::TestWithParam<BlitCase> {};
+class BlendBlit : public testing::TestWithParam<DrawnCase> {};
 
 TEST_P(BlendBlit, DrawsWhatGdiDraws) {
-    EmfBuilder emf;
-    GetParam().records(emf);
-    const QImage image = renderMetafile(emf.bytes());
-    for (const Pixel& p : GetParam().pixels) {
-        const QRgb got = image.pixel(p.x, p.y);
-        EXPECT_TRUE(std::abs(qRed(got) - qRed(p.colour)) <= p.tolerance &&
-                    std::abs(qGreen(got) - qGreen(p.colour)) <= p.tolerance &&
-                    std::abs(qBlue(got) - qBlue(p.colour)) <= p.tolerance)
-            << "at (" << p.x << "," << p.y << ") got " << std::hex << got << ", want " << p.colour;
-    }
+    expectPixels(GetParam());
 }
 
 // 24 bits, rows padded to 8 bytes: every pixel red.
@@ -78,64 +54,64 @@ const std::vector<quint32> AlphaRows32 = {0xFF0000FF, 0xFF00FF00, 0x80800000, 0x
 // 24 bits: the bottom row red, red; the top row magenta, red.
 const std::vector<quint32> MagentaTopLeft24 = {0x00FF0000, 0x0000FF00, 0x00FF00FF, 0x0000FF00};
 constexpr quint32 MagentaKey = 0x00FF00FF; // a COLORREF: red, green, blue from the low byte
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Red = qRgb(255, 0, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Records, BlendBlit,
     testing::Values(
         // a constant alpha of 128: half the bitmap over half the white
-        BlitCase{
-            "AlphaBlendConstant",
-            [](EmfBuilder& emf) { blit(emf, EmrAlphaBlend, blend(128, false), 24, {}, RedRows24); },
-            {{25, 25, qRgb(255, 127, 127), 1}, {75, 75, qRgb(255, 127, 127), 1}}},
+        DrawnCase{"AlphaBlendConstant",
+                  onWhite([](EmfBuilder& emf) {
+                      blit(emf, EmrAlphaBlend, blend(128, false), 24, {}, RedRows24);
+                  }),
+                  {{25, 25, qRgb(255, 127, 127), 1}, {75, 75, qRgb(255, 127, 127), 1}}},
         // the bitmap's own premultiplied alpha: opaque pixels replace, a transparent one
         // leaves the white, a half-covered one mixes
-        BlitCase{"AlphaBlendOwnAlpha",
-                 [](EmfBuilder& emf) {
-                     blit(emf, EmrAlphaBlend, blend(255, true), 32, {}, AlphaRows32);
-                 },
-                 {{25, 75, qRgb(0, 0, 255)},
-                  {75, 75, qRgb(0, 255, 0)},
-                  {25, 25, qRgb(255, 127, 127), 1},
-                  {75, 25, White}}},
+        DrawnCase{"AlphaBlendOwnAlpha",
+                  onWhite([](EmfBuilder& emf) {
+                      blit(emf, EmrAlphaBlend, blend(255, true), 32, {}, AlphaRows32);
+                  }),
+                  {{25, 75, qRgb(0, 0, 255)},
+                   {75, 75, qRgb(0, 255, 0)},
+                   {25, 25, qRgb(255, 127, 127), 1},
+                   {75, 25, White}}},
         // both: each pixel's alpha scaled by the constant
-        BlitCase{
+        DrawnCase{
             "AlphaBlendOwnAlphaAndConstant",
-            [](EmfBuilder& emf) {
+            onWhite([](EmfBuilder& emf) {
                 blit(emf, EmrAlphaBlend, blend(128, true), 32, {}, AlphaRows32);
-            },
+            }),
             {{25, 75, qRgb(127, 127, 255), 1}, {25, 25, qRgb(255, 191, 191), 1}, {75, 25, White}}},
         // without AC_SRC_ALPHA the alpha bytes are not looked at
-        BlitCase{"AlphaBlendIgnoresAlphaBytesWithoutTheFlag",
-                 [](EmfBuilder& emf) {
-                     blit(emf, EmrAlphaBlend, blend(255, false), 32, {}, AlphaRows32);
-                 },
-                 {{75, 25, qRgb(0, 0, 0)}, {25, 25, qRgb(128, 0, 0)}}},
-        BlitCase{
-            "AlphaBlendConstantZeroDrawsNothing",
-            [](EmfBuilder& emf) { blit(emf, EmrAlphaBlend, blend(0, false), 24, {}, RedRows24); },
-            {{25, 25, White}, {75, 75, White}}},
+        DrawnCase{"AlphaBlendIgnoresAlphaBytesWithoutTheFlag",
+                  onWhite([](EmfBuilder& emf) {
+                      blit(emf, EmrAlphaBlend, blend(255, false), 32, {}, AlphaRows32);
+                  }),
+                  {{75, 25, qRgb(0, 0, 0)}, {25, 25, qRgb(128, 0, 0)}}},
+        DrawnCase{"AlphaBlendConstantZeroDrawsNothing",
+                  onWhite([](EmfBuilder& emf) {
+                      blit(emf, EmrAlphaBlend, blend(0, false), 24, {}, RedRows24);
+                  }),
+                  {{25, 25, White}, {75, 75, White}}},
         // the transparent colour's pixels leave the picture as it was, with sharp edges
-        BlitCase{"TransparentBltKeepsTheKeyColourOut",
-                 [](EmfBuilder& emf) {
-                     blit(emf, EmrTransparentBlt, MagentaKey, 24, {}, MagentaTopLeft24);
-                 },
-                 {{25, 25, White}, {49, 49, White}, {50, 49, Red}, {75, 25, Red}, {25, 75, Red}}},
+        DrawnCase{"TransparentBltKeepsTheKeyColourOut",
+                  onWhite([](EmfBuilder& emf) {
+                      blit(emf, EmrTransparentBlt, MagentaKey, 24, {}, MagentaTopLeft24);
+                  }),
+                  {{25, 25, White}, {49, 49, White}, {50, 49, Red}, {75, 25, Red}, {25, 75, Red}}},
         // a palette bitmap is compared by its colours, not its indices
-        BlitCase{"TransparentBltPaletteBitmap",
-                 [](EmfBuilder& emf) {
-                     // indices: bottom row 1, 1; top row 0, 1; colour 0 magenta, 1 red
-                     blit(emf, EmrTransparentBlt, MagentaKey, 8, {0x00FF00FF, 0x00FF0000},
-                          {0x00000101, 0x00000100});
-                 },
-                 {{25, 25, White}, {75, 25, Red}, {75, 75, Red}}},
+        DrawnCase{"TransparentBltPaletteBitmap",
+                  onWhite([](EmfBuilder& emf) {
+                      // indices: bottom row 1, 1; top row 0, 1; colour 0 magenta, 1 red
+                      blit(emf, EmrTransparentBlt, MagentaKey, 8, {0x00FF00FF, 0x00FF0000},
+                           {0x00000101, 0x00000100});
+                  }),
+                  {{25, 25, White}, {75, 25, Red}, {75, 75, Red}}},
         // another key leaves every pixel drawn
-        BlitCase{"TransparentBltOtherKey",
-                 [](EmfBuilder& emf) {
-                     blit(emf, EmrTransparentBlt, 0x00000000, 24, {}, MagentaTopLeft24);
-                 },
-                 {{25, 25, qRgb(255, 0, 255)}, {75, 25, Red}}}),
+        DrawnCase{"TransparentBltOtherKey",
+                  onWhite([](EmfBuilder& emf) {
+                      blit(emf, EmrTransparentBlt, 0x00000000, 24, {}, MagentaTopLeft24);
+                  }),
+                  {{25, 25, qRgb(255, 0, 255)}, {75, 25, Red}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bits shorter than the bitmap's rows make the file broken, as for the other bitmap records.

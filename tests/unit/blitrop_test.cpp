@@ -4,8 +4,7 @@
 // different mix of the three inputs, so one pixel per half checks the operation's whole table
 // for that channel. The ternary ones of the bitmap records first, then the drawing modes of
 // SetROP2 for shapes.
-#include "metafilebuilder.h"
-#include "metafileimage.h"
+#include "drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -66,13 +65,6 @@ TEST_P(BlitRop, CombinesBrushSourceAndPictureBitByBit) {
     EXPECT_EQ(image.pixel(20, 50), row.overBlack) << std::hex << image.pixel(20, 50);
     EXPECT_EQ(image.pixel(80, 50), row.overWhite) << std::hex << image.pixel(80, 50);
 }
-
-const QRgb Black = qRgb(0, 0, 0);
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Yellow = qRgb(255, 255, 0);
-const QRgb Cyan = qRgb(0, 255, 255);
-const QRgb Red = qRgb(255, 0, 0);
-const QRgb Blue = qRgb(0, 0, 255);
 
 INSTANTIATE_TEST_SUITE_P(Operations, BlitRop,
                          testing::Values(

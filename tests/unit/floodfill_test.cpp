@@ -2,8 +2,7 @@
 // ExtFloodFill and FloodFill of both formats against what GDI fills: the pixels connected to
 // the start that are not of the border colour, or that are of the surface colour, filled with
 // the selected brush; nothing when the start pixel is not one to fill.
-#include "metafilebuilder.h"
-#include "metafileimage.h"
+#include "drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -41,35 +40,10 @@ WmfBuilder& ringWithYellowBrush(WmfBuilder& wmf) {
         .record(WmfSelectObject, {0});
 }
 
-struct Pixel {
-    int x, y;
-    QRgb colour;
-};
-
-struct FloodCase {
-    const char* name;
-    std::function<QByteArray()> file;
-    std::vector<Pixel> pixels;
-};
-void PrintTo(const FloodCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class FloodFill : public testing::TestWithParam<FloodCase> {};
+class FloodFill : public testing::TestWithParam<DrawnCase> {};
 
 TEST_P(FloodFill, FillsWhatGdiFills) {
-    const QImage image = renderMetafile(GetParam().file());
-    for (const Pixel& p : GetParam().pixels)
-        EXPECT_EQ(image.pixel(p.x, p.y), p.colour)
-            << "at (" << p.x << "," << p.y << ") got " << std::hex << image.pixel(p.x, p.y);
-}
-
-// The two-tone picture with the yellow brush, then the records.
-QByteArray emf(const std::function<void(EmfBuilder&)>& records) {
-    EmfBuilder builder;
-    blackLeftYellowBrush(builder);
-    records(builder);
-    return builder.bytes();
+    expectPixels(GetParam());
 }
 
 QByteArray wmf(std::initializer_list<quint16> fill, quint16 function) {
@@ -78,59 +52,55 @@ QByteArray wmf(std::initializer_list<quint16> fill, quint16 function) {
     return builder.bytes();
 }
 
-const QRgb Black = qRgb(0, 0, 0);
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Yellow = qRgb(255, 255, 0);
-
 INSTANTIATE_TEST_SUITE_P(
     Fills, FloodFill,
     testing::Values(
-        FloodCase{"SurfaceOfTheStartsColour",
+        DrawnCase{"SurfaceOfTheStartsColour",
                   [] {
-                      return emf([](EmfBuilder& e) {
+                      return twoToneEmf([](EmfBuilder& e) {
                           e.record(EmrExtFloodFill, {80, 50, WhiteRef, Surface});
                       });
                   },
                   {{80, 50, Yellow}, {99, 99, Yellow}, {52, 0, Yellow}, {20, 50, Black}}},
-        FloodCase{"UpToTheBorderColour",
+        DrawnCase{"UpToTheBorderColour",
                   [] {
-                      return emf([](EmfBuilder& e) {
+                      return twoToneEmf([](EmfBuilder& e) {
                           e.record(EmrExtFloodFill, {80, 50, BlackRef, Border});
                       });
                   },
                   {{80, 50, Yellow}, {99, 0, Yellow}, {20, 50, Black}, {0, 99, Black}}},
         // the start pixel is not of the surface colour, or is of the border colour: nothing
-        FloodCase{"SurfaceStartOfAnotherColour",
+        DrawnCase{"SurfaceStartOfAnotherColour",
                   [] {
-                      return emf([](EmfBuilder& e) {
+                      return twoToneEmf([](EmfBuilder& e) {
                           e.record(EmrExtFloodFill, {20, 50, WhiteRef, Surface});
                       });
                   },
                   {{20, 50, Black}, {80, 50, White}}},
-        FloodCase{"BorderStartOnTheBorder",
+        DrawnCase{"BorderStartOnTheBorder",
                   [] {
-                      return emf([](EmfBuilder& e) {
+                      return twoToneEmf([](EmfBuilder& e) {
                           e.record(EmrExtFloodFill, {20, 50, BlackRef, Border});
                       });
                   },
                   {{20, 50, Black}, {80, 50, White}}},
-        FloodCase{"StartOutsideThePicture",
+        DrawnCase{"StartOutsideThePicture",
                   [] {
-                      return emf([](EmfBuilder& e) {
+                      return twoToneEmf([](EmfBuilder& e) {
                           e.record(EmrExtFloodFill, {500, quint32(-3), WhiteRef, Surface});
                       });
                   },
                   {{80, 50, White}}},
-        FloodCase{"KeepsToTheClip",
+        DrawnCase{"KeepsToTheClip",
                   [] {
-                      return emf([](EmfBuilder& e) {
+                      return twoToneEmf([](EmfBuilder& e) {
                           e.record(EmrIntersectClip, {0, 0, 100, 30})
                               .record(EmrExtFloodFill, {80, 10, WhiteRef, Surface});
                       });
                   },
                   {{80, 10, Yellow}, {80, 50, White}}},
         // inside a closed outline only
-        FloodCase{"WmfFloodFillInsideTheOutline",
+        DrawnCase{"WmfFloodFillInsideTheOutline",
                   [] {
                       return wmf({0, 0, 50, 50}, WmfFloodFill);
                   },
@@ -139,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {70, 70, Yellow},
                    {10, 10, White},
                    {90, 90, White}}},
-        FloodCase{"WmfExtFloodFillSurface",
+        DrawnCase{"WmfExtFloodFillSurface",
                   [] {
                       return wmf({1, 0xFFFF, 0x00FF, 50, 50}, WmfExtFloodFill);
                   },
                   {{50, 50, Yellow}, {10, 10, White}}},
-        FloodCase{"WmfExtFloodFillBorderOutside",
+        DrawnCase{"WmfExtFloodFillBorderOutside",
                   [] {
                       return wmf({0, 0, 0, 10, 10}, WmfExtFloodFill);
                   },

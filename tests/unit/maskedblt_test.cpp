@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EMR_MASKBLT and EMR_PLGBLT against what GDI draws, over a picture black on the left half and
 // white on the right, with a yellow brush selected.
-#include "metafilebuilder.h"
-#include "metafileimage.h"
+#include "drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -87,39 +86,12 @@ void plgBlt(EmfBuilder& emf, std::initializer_list<qint32> corners, const Bitmap
     emf.record(EmrPlgBlt, words);
 }
 
-struct Pixel {
-    int x, y;
-    QRgb colour;
-};
-
-struct MaskedCase {
-    const char* name;
-    std::function<void(EmfBuilder&)> records;
-    std::vector<Pixel> pixels;
-};
-void PrintTo(const MaskedCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class MaskedBlit : public testing::TestWithParam<MaskedCase> {};
+class MaskedBlit : public testing::TestWithParam<DrawnCase> {};
 
 TEST_P(MaskedBlit, DrawsWhatGdiDraws) {
-    EmfBuilder emf;
-    blackLeftYellowBrush(emf);
-    GetParam().records(emf);
-    const QImage image = renderMetafile(emf.bytes());
-    for (const Pixel& p : GetParam().pixels)
-        EXPECT_EQ(image.pixel(p.x, p.y), p.colour)
-            << "at (" << p.x << "," << p.y << ") got " << std::hex << image.pixel(p.x, p.y);
+    expectPixels(GetParam());
 }
 
-const QRgb Black = qRgb(0, 0, 0);
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Cyan = qRgb(0, 255, 255);
-const QRgb Yellow = qRgb(255, 255, 0);
-const QRgb Blue = qRgb(0, 0, 255);
-const QRgb Red = qRgb(255, 0, 0);
-const QRgb Green = qRgb(0, 255, 0);
 constexpr quint32 SrcCopy = 0x00CC0020;
 constexpr quint32 PatCopy = 0x00F00021;
 // MAKEROP4: the background operation in the top byte
@@ -131,62 +103,63 @@ INSTANTIATE_TEST_SUITE_P(
     Records, MaskedBlit,
     testing::Values(
         // the source where the mask is set, the picture inverted where it is not
-        MaskedCase{"MaskBltTwoOperations",
-                   [](EmfBuilder& emf) {
-                       maskBlt(emf, SrcCopy | background(0x55), cyan4(), LeftHalfMask);
-                   },
-                   {{40, 1, Cyan},
-                    {41, 3, Cyan},
-                    {42, 1, White},
-                    {43, 2, White},
-                    {44, 1, Black},
-                    {39, 1, Black},
-                    {40, 4, Black}}},
+        DrawnCase{"MaskBltTwoOperations",
+                  onTwoTone([](EmfBuilder& emf) {
+                      maskBlt(emf, SrcCopy | background(0x55), cyan4(), LeftHalfMask);
+                  }),
+                  {{40, 1, Cyan},
+                   {41, 3, Cyan},
+                   {42, 1, White},
+                   {43, 2, White},
+                   {44, 1, Black},
+                   {39, 1, Black},
+                   {40, 4, Black}}},
         // without a source, the brush where set and nothing (D) where not
-        MaskedCase{"MaskBltWithoutSource",
-                   [](EmfBuilder& emf) {
-                       maskBlt(emf, PatCopy | background(0xAA), Bitmap{}, LeftHalfMask);
-                   },
-                   {{40, 1, Yellow}, {41, 2, Yellow}, {42, 1, Black}, {43, 3, Black}}},
+        DrawnCase{"MaskBltWithoutSource",
+                  onTwoTone([](EmfBuilder& emf) {
+                      maskBlt(emf, PatCopy | background(0xAA), Bitmap{}, LeftHalfMask);
+                  }),
+                  {{40, 1, Yellow}, {41, 2, Yellow}, {42, 1, Black}, {43, 3, Black}}},
         // without a mask, BitBlt with the foreground operation
-        MaskedCase{
-            "MaskBltWithoutMask",
-            [](EmfBuilder& emf) { maskBlt(emf, SrcCopy | background(0x55), cyan4(), Bitmap{}); },
-            {{40, 1, Cyan}, {43, 3, Cyan}, {44, 1, Black}}},
+        DrawnCase{"MaskBltWithoutMask",
+                  onTwoTone([](EmfBuilder& emf) {
+                      maskBlt(emf, SrcCopy | background(0x55), cyan4(), Bitmap{});
+                  }),
+                  {{40, 1, Cyan}, {43, 3, Cyan}, {44, 1, Black}}},
         // corners that make a rectangle: a plain stretch
-        MaskedCase{"PlgBltUpright",
-                   [](EmfBuilder& emf) {
-                       plgBlt(emf, {10, 10, 90, 10, 10, 90}, Bitmap{});
-                   },
-                   {{20, 20, Blue},
-                    {80, 20, Yellow},
-                    {20, 80, Red},
-                    {80, 80, Green},
-                    {5, 5, Black},
-                    {95, 95, White}}},
+        DrawnCase{"PlgBltUpright",
+                  onTwoTone([](EmfBuilder& emf) {
+                      plgBlt(emf, {10, 10, 90, 10, 10, 90}, Bitmap{});
+                  }),
+                  {{20, 20, Blue},
+                   {80, 20, Yellow},
+                   {20, 80, Red},
+                   {80, 80, Green},
+                   {5, 5, Black},
+                   {95, 95, White}}},
         // the first two corners swapped: mirrored left to right
-        MaskedCase{"PlgBltMirrored",
-                   [](EmfBuilder& emf) {
-                       plgBlt(emf, {90, 10, 10, 10, 90, 90}, Bitmap{});
-                   },
-                   {{20, 20, Yellow}, {80, 20, Blue}, {20, 80, Green}, {80, 80, Red}}},
+        DrawnCase{"PlgBltMirrored",
+                  onTwoTone([](EmfBuilder& emf) {
+                      plgBlt(emf, {90, 10, 10, 10, 90, 90}, Bitmap{});
+                  }),
+                  {{20, 20, Yellow}, {80, 20, Blue}, {20, 80, Green}, {80, 80, Red}}},
         // a sheared parallelogram: the bottom edge runs from (40, 90) to (90, 90)
-        MaskedCase{"PlgBltSheared",
-                   [](EmfBuilder& emf) {
-                       plgBlt(emf, {10, 10, 60, 10, 40, 90}, Bitmap{});
-                   },
-                   {{15, 15, Blue},
-                    {55, 15, Yellow},
-                    {65, 15, White},
-                    {80, 80, Green},
-                    {20, 80, Black},
-                    {45, 80, Red}}},
+        DrawnCase{"PlgBltSheared",
+                  onTwoTone([](EmfBuilder& emf) {
+                      plgBlt(emf, {10, 10, 60, 10, 40, 90}, Bitmap{});
+                  }),
+                  {{15, 15, Blue},
+                   {55, 15, Yellow},
+                   {65, 15, White},
+                   {80, 80, Green},
+                   {20, 80, Black},
+                   {45, 80, Red}}},
         // only where the mask is set
-        MaskedCase{"PlgBltMasked",
-                   [](EmfBuilder& emf) {
-                       plgBlt(emf, {10, 10, 90, 10, 10, 90}, TopLeftMask);
-                   },
-                   {{20, 20, Blue}, {80, 20, White}, {20, 80, Black}, {80, 80, White}}}),
+        DrawnCase{"PlgBltMasked",
+                  onTwoTone([](EmfBuilder& emf) {
+                      plgBlt(emf, {10, 10, 90, 10, 10, 90}, TopLeftMask);
+                  }),
+                  {{20, 20, Blue}, {80, 20, White}, {20, 80, Black}, {80, 80, White}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

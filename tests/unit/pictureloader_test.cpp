@@ -85,22 +85,30 @@ Maker unreadable(const char* name) {
     };
 }
 
-// A complete 24-bit bitmap of the given size, every pixel black.
-Maker blackBitmap(int width, int height) {
-    return [width, height](const QString& dir) {
-        const qint32 stride = (width * 3 + 3) / 4 * 4;
-        QByteArray bytes(54 + qint64{stride} * height, '\0');
-        char* at = bytes.data();
-        at[0] = 'B';
-        at[1] = 'M';
-        qToLittleEndian<quint32>(bytes.size(), at + 2);
-        qToLittleEndian<quint32>(54, at + 10);
-        qToLittleEndian<quint32>(40, at + 14);
-        qToLittleEndian<qint32>(width, at + 18);
-        qToLittleEndian<qint32>(height, at + 22);
-        qToLittleEndian<quint16>(1, at + 26);
-        qToLittleEndian<quint16>(24, at + 28);
-        const QString path = QStringLiteral("%1/black-%2x%3.bmp").arg(dir).arg(width).arg(height);
+// A bitmap file's two headers (BITMAPFILEHEADER, BITMAPINFOHEADER) and a palette of
+// paletteSize entries, all zero, for pixel data of dataSize bytes.
+QByteArray bitmapHeaders(int width, int height, int bitCount, quint32 compression, int paletteSize,
+                         qint64 dataSize) {
+    QByteArray bytes(54 + 4 * paletteSize, '\0');
+    char* at = bytes.data();
+    at[0] = 'B';
+    at[1] = 'M';
+    qToLittleEndian<quint32>(bytes.size() + dataSize, at + 2);
+    qToLittleEndian<quint32>(bytes.size(), at + 10);
+    qToLittleEndian<quint32>(40, at + 14);
+    qToLittleEndian<qint32>(width, at + 18);
+    qToLittleEndian<qint32>(height, at + 22);
+    qToLittleEndian<quint16>(1, at + 26);
+    qToLittleEndian<quint16>(bitCount, at + 28);
+    qToLittleEndian<quint32>(compression, at + 30);
+    qToLittleEndian<quint32>(dataSize, at + 34);
+    qToLittleEndian<quint32>(paletteSize, at + 46);
+    return bytes;
+}
+
+Maker written(const QString& name, const QByteArray& bytes) {
+    return [=](const QString& dir) {
+        const QString path = dir + '/' + name;
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
@@ -108,34 +116,24 @@ Maker blackBitmap(int width, int height) {
     };
 }
 
+// A complete 24-bit bitmap of the given size, every pixel black.
+Maker blackBitmap(int width, int height) {
+    const qint64 stride = (width * 3 + 3) / 4 * 4;
+    const QByteArray pixels(stride * height, '\0');
+    return written(QStringLiteral("black-%1x%2.bmp").arg(width).arg(height),
+                   bitmapHeaders(width, height, 24, 0, 0, pixels.size()) + pixels);
+}
+
 // A run-length bitmap of the given size and signed height with the run-length data given,
 // over a palette of 16 entries: 0 black, 1 red, the rest white.
 Maker runLengthBitmap(const char* name, int bitCount, int width, int height, QByteArray data) {
-    return [=](const QString& dir) {
-        constexpr int PaletteSize = 16 * 4;
-        QByteArray bytes(54 + PaletteSize, '\0');
-        char* at = bytes.data();
-        at[0] = 'B';
-        at[1] = 'M';
-        qToLittleEndian<quint32>(bytes.size() + data.size(), at + 2);
-        qToLittleEndian<quint32>(bytes.size(), at + 10);
-        qToLittleEndian<quint32>(40, at + 14);
-        qToLittleEndian<qint32>(width, at + 18);
-        qToLittleEndian<qint32>(height, at + 22);
-        qToLittleEndian<quint16>(1, at + 26);
-        qToLittleEndian<quint16>(bitCount, at + 28);
-        qToLittleEndian<quint32>(bitCount == 8 ? 1 : 2, at + 30);
-        qToLittleEndian<quint32>(data.size(), at + 34);
-        qToLittleEndian<quint32>(16, at + 46);
-        for (int i = 2; i < 16; ++i)
-            qToLittleEndian<quint32>(0xffffff, at + 54 + 4 * i);
-        qToLittleEndian<quint32>(0xff0000, at + 54 + 4);
-        const QString path = dir + '/' + name + ".bmp";
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes + data);
-        return path;
-    };
+    QByteArray bytes =
+        bitmapHeaders(width, height, bitCount, bitCount == 8 ? 1 : 2, 16, data.size());
+    char* palette = bytes.data() + 54;
+    qToLittleEndian<quint32>(0xff0000, palette + 4);
+    for (int i = 2; i < 16; ++i)
+        qToLittleEndian<quint32>(0xffffff, palette + 4 * i);
+    return written(QString::fromLatin1(name) + ".bmp", bytes + data);
 }
 
 // Run-length records written as their bytes.
@@ -158,6 +156,11 @@ std::vector<Pixel> quadrants(QColor topLeft, QColor topRight, QColor bottomLeft,
 }
 const std::vector<Pixel> standardQuadrants = quadrants(Qt::red, Qt::green, Qt::blue, Qt::white);
 const QSize sampleSize(14, 10);
+// The run-length samples that skip pixels: (1, 2) and (3, 2) after an end of line, row 1 and
+// (0, 0) by a move, (3, 0) after the end of the bitmap; (1, 0) is the red pixel drawn last.
+const std::vector<Pixel> skippedPixels = {{{1, 2}, Qt::black}, {{3, 2}, Qt::black},
+                                          {{0, 1}, Qt::black}, {{1, 0}, Qt::red},
+                                          {{0, 0}, Qt::black}, {{3, 0}, Qt::black}};
 
 struct LoadedCase {
     const char* name;
@@ -241,22 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
             "Rle8SkippedPixelsAreColourZero",
             runLengthBitmap("rle8-skipped", 8, 4, 3, runs({1, 1, 0, 0, 0, 2, 1, 1, 1, 1, 0, 1})),
             {4, 3},
-            {{{1, 2}, Qt::black},
-             {{3, 2}, Qt::black},
-             {{0, 1}, Qt::black},
-             {{1, 0}, Qt::red},
-             {{0, 0}, Qt::black},
-             {{3, 0}, Qt::black}}},
+            skippedPixels},
         LoadedCase{"Rle4SkippedPixelsAreColourZero",
                    runLengthBitmap("rle4-skipped", 4, 4, 3,
                                    runs({1, 0x11, 0, 0, 0, 2, 1, 1, 1, 0x11, 0, 1})),
                    {4, 3},
-                   {{{1, 2}, Qt::black},
-                    {{3, 2}, Qt::black},
-                    {{0, 1}, Qt::black},
-                    {{1, 0}, Qt::red},
-                    {{0, 0}, Qt::black},
-                    {{3, 0}, Qt::black}}},
+                   skippedPixels},
         // an odd absolute run of 4-bit pixels, padded to a whole word
         LoadedCase{"Rle4AbsoluteOddCount",
                    runLengthBitmap("rle4-absolute-odd", 4, 3, 1, runs({0, 3, 0x12, 0x10, 0, 1})),

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The region records of both formats against what GDI draws, on the square region (20, 20) to
 // (80, 80): filled, painted with the selected brush, framed 3 wide and 5 high, and inverted.
-#include "metafilebuilder.h"
-#include "metafileimage.h"
+#include "drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -43,34 +42,10 @@ WmfBuilder& yellowBrushAndSquare(WmfBuilder& wmf) {
         .record(WmfCreateRegion, {0, 6, 0, 0, 34, 1, 1, 20, 20, 80, 80, 2, 20, 80, 20, 80, 2});
 }
 
-struct Pixel {
-    int x, y;
-    QRgb colour;
-};
-
-struct RegionCase {
-    const char* name;
-    std::function<QByteArray()> file;
-    std::vector<Pixel> pixels;
-};
-void PrintTo(const RegionCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class RegionPaint : public testing::TestWithParam<RegionCase> {};
+class RegionPaint : public testing::TestWithParam<DrawnCase> {};
 
 TEST_P(RegionPaint, DrawsWhatGdiDraws) {
-    const QImage image = renderMetafile(GetParam().file());
-    for (const Pixel& p : GetParam().pixels)
-        EXPECT_EQ(image.pixel(p.x, p.y), p.colour)
-            << "at (" << p.x << "," << p.y << ") got " << std::hex << image.pixel(p.x, p.y);
-}
-
-QByteArray emf(const std::function<void(EmfBuilder&)>& records) {
-    EmfBuilder builder;
-    blackLeftYellowBrush(builder);
-    records(builder);
-    return builder.bytes();
+    expectPixels(GetParam());
 }
 
 QByteArray wmf(const std::function<void(WmfBuilder&)>& records) {
@@ -80,9 +55,6 @@ QByteArray wmf(const std::function<void(WmfBuilder&)>& records) {
     return builder.bytes();
 }
 
-const QRgb Black = qRgb(0, 0, 0);
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Yellow = qRgb(255, 255, 0);
 // A 3 wide, 5 high frame inside the square, over black left of x = 50 and white right of it.
 const std::vector<Pixel> Frame = {
     {20, 50, Yellow}, {22, 50, Yellow}, {23, 50, Black},  {79, 50, Yellow}, {77, 50, Yellow},
@@ -95,71 +67,71 @@ const std::vector<Pixel> FrameOverWhite = {{20, 50, Yellow}, {22, 50, Yellow}, {
 INSTANTIATE_TEST_SUITE_P(
     Records, RegionPaint,
     testing::Values(
-        RegionCase{"EmfFillRgn",
-                   [] {
-                       return emf([](EmfBuilder& e) {
-                           e.record(EmrFillRgn, std::vector<quint32>{0, 0, 99, 99, RegionBytes, 1} +
-                                                    SquareRegion);
-                       });
-                   },
-                   {{21, 21, Yellow}, {79, 79, Yellow}, {19, 50, Black}, {80, 50, White}}},
-        RegionCase{"EmfPaintRgnWithTheSelectedBrush",
-                   [] {
-                       return emf([](EmfBuilder& e) {
-                           e.record(EmrPaintRgn,
-                                    std::vector<quint32>{0, 0, 99, 99, RegionBytes} + SquareRegion);
-                       });
-                   },
-                   {{21, 21, Yellow}, {79, 79, Yellow}}},
-        RegionCase{"EmfFrameRgn",
-                   [] {
-                       return emf([](EmfBuilder& e) {
-                           e.record(EmrFrameRgn,
-                                    std::vector<quint32>{0, 0, 99, 99, RegionBytes, 1, 3, 5} +
-                                        SquareRegion);
-                       });
-                   },
-                   Frame},
+        DrawnCase{"EmfFillRgn",
+                  [] {
+                      return twoToneEmf([](EmfBuilder& e) {
+                          e.record(EmrFillRgn, std::vector<quint32>{0, 0, 99, 99, RegionBytes, 1} +
+                                                   SquareRegion);
+                      });
+                  },
+                  {{21, 21, Yellow}, {79, 79, Yellow}, {19, 50, Black}, {80, 50, White}}},
+        DrawnCase{"EmfPaintRgnWithTheSelectedBrush",
+                  [] {
+                      return twoToneEmf([](EmfBuilder& e) {
+                          e.record(EmrPaintRgn,
+                                   std::vector<quint32>{0, 0, 99, 99, RegionBytes} + SquareRegion);
+                      });
+                  },
+                  {{21, 21, Yellow}, {79, 79, Yellow}}},
+        DrawnCase{"EmfFrameRgn",
+                  [] {
+                      return twoToneEmf([](EmfBuilder& e) {
+                          e.record(EmrFrameRgn,
+                                   std::vector<quint32>{0, 0, 99, 99, RegionBytes, 1, 3, 5} +
+                                       SquareRegion);
+                      });
+                  },
+                  Frame},
         // every pixel's colour inverted, whatever the brush
-        RegionCase{"EmfInvertRgn",
-                   [] {
-                       return emf([](EmfBuilder& e) {
-                           e.record(EmrInvertRgn,
-                                    std::vector<quint32>{0, 0, 99, 99, RegionBytes} + SquareRegion);
-                       });
-                   },
-                   {{21, 50, White},
-                    {49, 50, White},
-                    {51, 50, Black},
-                    {79, 79, Black},
-                    {19, 50, Black},
-                    {80, 50, White}}},
-        RegionCase{"WmfFillRegion",
-                   [] { return wmf([](WmfBuilder& w) {
-                            w.record(WmfFillRegion, {1, 0});
-                        }); },
-                   {{21, 21, Yellow}, {79, 79, Yellow}, {19, 50, White}, {80, 80, White}}},
-        RegionCase{"WmfPaintRegion",
-                   [] {
-                       return wmf([](WmfBuilder& w) {
-                           w.record(WmfSelectObject, {0}).record(WmfPaintRegion, {1});
-                       });
-                   },
-                   {{21, 21, Yellow}, {79, 79, Yellow}}},
-        RegionCase{"WmfFrameRegion",
-                   [] {
-                       return wmf([](WmfBuilder& w) { w.record(WmfFrameRegion, {1, 0, 5, 3}); });
-                   },
-                   FrameOverWhite},
-        RegionCase{"WmfInvertRegion",
-                   [] { return wmf([](WmfBuilder& w) { w.record(WmfInvertRegion, {1}); }); },
-                   {{21, 21, Black}, {79, 79, Black}, {19, 50, White}}},
+        DrawnCase{"EmfInvertRgn",
+                  [] {
+                      return twoToneEmf([](EmfBuilder& e) {
+                          e.record(EmrInvertRgn,
+                                   std::vector<quint32>{0, 0, 99, 99, RegionBytes} + SquareRegion);
+                      });
+                  },
+                  {{21, 50, White},
+                   {49, 50, White},
+                   {51, 50, Black},
+                   {79, 79, Black},
+                   {19, 50, Black},
+                   {80, 50, White}}},
+        DrawnCase{"WmfFillRegion",
+                  [] { return wmf([](WmfBuilder& w) {
+                           w.record(WmfFillRegion, {1, 0});
+                       }); },
+                  {{21, 21, Yellow}, {79, 79, Yellow}, {19, 50, White}, {80, 80, White}}},
+        DrawnCase{"WmfPaintRegion",
+                  [] {
+                      return wmf([](WmfBuilder& w) {
+                          w.record(WmfSelectObject, {0}).record(WmfPaintRegion, {1});
+                      });
+                  },
+                  {{21, 21, Yellow}, {79, 79, Yellow}}},
+        DrawnCase{"WmfFrameRegion",
+                  [] { return wmf([](WmfBuilder& w) {
+                           w.record(WmfFrameRegion, {1, 0, 5, 3});
+                       }); },
+                  FrameOverWhite},
+        DrawnCase{"WmfInvertRegion",
+                  [] { return wmf([](WmfBuilder& w) { w.record(WmfInvertRegion, {1}); }); },
+                  {{21, 21, Black}, {79, 79, Black}, {19, 50, White}}},
         // slot 0 holds a brush, not a region: nothing is drawn
-        RegionCase{"WmfNotARegion",
-                   [] { return wmf([](WmfBuilder& w) {
-                            w.record(WmfFillRegion, {0, 0});
-                        }); },
-                   {{21, 21, White}, {50, 50, White}}}),
+        DrawnCase{"WmfNotARegion",
+                  [] { return wmf([](WmfBuilder& w) {
+                           w.record(WmfFillRegion, {0, 0});
+                       }); },
+                  {{21, 21, White}, {50, 50, White}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
