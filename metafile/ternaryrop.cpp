@@ -35,6 +35,8 @@ bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, Source&& 
     if (!std::isfinite(areaF.left()) || !std::isfinite(areaF.top()) ||
         !std::isfinite(areaF.right()) || !std::isfinite(areaF.bottom()))
         return true;
+    // the whole area counts as drawn, as for the other operations, also where it leaves the image
+    canvas.markPainted(areaF);
     areaF &= QRectF(destination->rect()); // keeps far-off coordinates out of int's range too
     // the pixels whose centres lie in the area
     const QRect area =
@@ -67,7 +69,6 @@ bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, Source&& 
     } else {
         painter.drawImage(area.topLeft(), result);
     }
-    canvas.markPainted(area);
     return true;
 }
 
