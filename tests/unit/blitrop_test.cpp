@@ -178,3 +178,19 @@ TEST(DrawingMode, XorPenTwiceRestoresThePicture) {
 }
 
 } // namespace
+
+namespace {
+
+// The WMF record sets the same modes: R2_NOT turns the white picture black under a rectangle,
+// whatever its brush, and leaves the rest.
+TEST(DrawingMode, WmfSetRop2) {
+    constexpr quint16 WmfSetRop2 = 0x0104;
+    constexpr quint16 WmfRectangle = 0x041B;
+    WmfBuilder wmf;
+    wmf.record(WmfSetRop2, {6}).record(WmfRectangle, {80, 80, 20, 20});
+    const QImage image = renderMetafile(wmf.bytes());
+    EXPECT_EQ(image.pixel(50, 50), Black);
+    EXPECT_EQ(image.pixel(10, 10), White);
+}
+
+} // namespace
