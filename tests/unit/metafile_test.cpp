@@ -2,11 +2,10 @@
 // The metafile player on real files from other programs (sizes, Windows reference renderings,
 // broken files) and on small hand-made files that each exercise one kind of record.
 #include "exception.h"
+#include "metafilebuilder.h"
 #include "metafileimage.h"
 
 #include <QFile>
-#include <QtEndian>
-#include <bit>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -47,55 +46,6 @@ double differingShare(const QImage& ours, const QImage& reference, int tolerance
     return double(differing) / (qint64(a.width()) * a.height());
 }
 
-void appendLe32(QByteArray& bytes, quint32 value) {
-    char buffer[4];
-    qToLittleEndian(value, buffer);
-    bytes.append(buffer, 4);
-}
-
-void appendLe16(QByteArray& bytes, quint16 value) {
-    char buffer[2];
-    qToLittleEndian(value, buffer);
-    bytes.append(buffer, 2);
-}
-
-// Builds an EMF of 100 x 100 pixels: a header, the records added, and EOF.
-class EmfBuilder {
-public:
-    EmfBuilder& record(quint32 type, std::initializer_list<quint32> parameters) {
-        appendLe32(records, type);
-        appendLe32(records, quint32(8 + 4 * parameters.size()));
-        for (quint32 p : parameters)
-            appendLe32(records, p);
-        ++count;
-        return *this;
-    }
-    static quint32 f(float value) { return std::bit_cast<quint32>(value); }
-
-    QByteArray bytes() const {
-        QByteArray eof;
-        appendLe32(eof, 14);
-        appendLe32(eof, 20);
-        appendLe32(eof, 0);
-        appendLe32(eof, 0);
-        appendLe32(eof, 20);
-        QByteArray header;
-        for (quint32 v : {1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, 2646u, 2646u, 0x464D4520u, 0x10000u})
-            appendLe32(header, v);
-        appendLe32(header, quint32(88 + records.size() + eof.size()));
-        appendLe32(header, count + 2);
-        appendLe16(header, 4); // handles
-        appendLe16(header, 0);
-        for (quint32 v : {0u, 0u, 0u, 1024u, 768u, 271u, 203u})
-            appendLe32(header, v);
-        return header + records + eof;
-    }
-
-private:
-    QByteArray records;
-    quint32 count = 0;
-};
-
 enum : quint32 {
     EmrSetWorldTransform = 35,
     EmrSelectObject = 37,
@@ -118,37 +68,6 @@ EmfBuilder& fillAll(EmfBuilder& emf) {
         .record(EmrSelectObject, {BlackBrush})
         .record(EmrRectangle, {0, 0, 101, 101});
 }
-
-// Builds a plain (not placeable) WMF whose window is 100 x 100 units.
-class WmfBuilder {
-public:
-    WmfBuilder() { record(0x020C, {100, 100}); } // SetWindowExt, y before x
-
-    WmfBuilder& record(quint16 function, std::initializer_list<quint16> parameters) {
-        appendLe32(records, quint32(3 + parameters.size()));
-        appendLe16(records, function);
-        for (quint16 p : parameters)
-            appendLe16(records, p);
-        return *this;
-    }
-
-    QByteArray bytes() const {
-        QByteArray header;
-        for (quint16 v : {1, 9, 0x300})
-            appendLe16(header, v);
-        appendLe32(header, quint32(18 + records.size() + 6) / 2);
-        appendLe16(header, 8); // objects
-        appendLe32(header, 0);
-        appendLe16(header, 0);
-        QByteArray eof;
-        appendLe32(eof, 3);
-        appendLe16(eof, 0);
-        return header + records + eof;
-    }
-
-private:
-    QByteArray records;
-};
 
 enum : quint16 {
     WmfSaveDc = 0x001E,
