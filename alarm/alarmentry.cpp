@@ -55,7 +55,7 @@ std::string storedTime(std::string_view fieldText) {
 }
 
 void checkWavFilePath(std::string_view path) {
-    constexpr std::size_t longest = AlarmSettings::WavFileBufferSize - 1;
+    constexpr std::size_t longest = AlarmSettings::WavFile.bufferSize - 1;
     if (path.size() > longest)
         refuse("the wave file's path is " + std::to_string(path.size()) +
                " bytes long, and at most " + std::to_string(longest) + " can be read back");

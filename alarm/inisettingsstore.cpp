@@ -7,6 +7,8 @@
 #include <QDir>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -16,6 +18,28 @@ namespace {
 bool operator==(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
+
+// What tells one state of the file from another without reading it.
+struct Identity {
+    Identity() = default;
+    explicit Identity(const struct stat& status)
+        : exists(true), type(status.st_mode & S_IFMT), device(status.st_dev), inode(status.st_ino),
+          size(status.st_size), modified(status.st_mtim), changed(status.st_ctim) {}
+    bool exists = false;
+    mode_t type = 0; // the S_IFMT bits of the mode
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const Identity& other) const {
+        return exists == other.exists && type == other.type && device == other.device &&
+               inode == other.inode && size == other.size && modified == other.modified &&
+               changed == other.changed;
+    }
+};
+
+constexpr std::chrono::seconds PathCheckInterval{1};
 
 std::string errorText(int error) {
     return std::error_code(error, std::generic_category()).message();
@@ -48,17 +72,14 @@ std::error_code readAtMost(int descriptor, off_t sizeHint, std::size_t limit, st
 }
 } // namespace
 
-IniSettingsStore::Identity::Identity(const struct stat& status)
-    : exists(true), type(status.st_mode & S_IFMT), device(status.st_dev), inode(status.st_ino),
-      size(status.st_size), modified(status.st_mtim), changed(status.st_ctim) {}
+struct IniSettingsStore::ParsedFile {
+    int descriptor = -1; // kept open to notice changes cheaply
+    std::chrono::steady_clock::time_point pathChecked;
+    Identity identity;
+};
 
-bool IniSettingsStore::Identity::operator==(const Identity& other) const {
-    return exists == other.exists && type == other.type && device == other.device &&
-           inode == other.inode && size == other.size && modified == other.modified &&
-           changed == other.changed;
-}
-
-IniSettingsStore::IniSettingsStore(std::string path) : path(std::move(path)) {}
+IniSettingsStore::IniSettingsStore(std::string path)
+    : path(std::move(path)), parsed(std::make_unique<ParsedFile>()) {}
 
 IniSettingsStore::~IniSettingsStore() {
     closeFile();
@@ -111,33 +132,38 @@ void IniSettingsStore::writeProfileStrings(std::string_view section,
 // symbolic link or a replaced folder, the stat of the path, done at least once a second, sees.
 void IniSettingsStore::refresh() {
     const auto now = std::chrono::steady_clock::now();
-    if (loaded && descriptor >= 0 && now - pathChecked < PathCheckInterval) {
+    if (loaded && parsed->descriptor >= 0 && now - parsed->pathChecked < PathCheckInterval) {
         struct stat status {};
-        if (fstat(descriptor, &status) == 0 && status.st_nlink > 0 && Identity(status) == identity)
+        if (fstat(parsed->descriptor, &status) == 0 && status.st_nlink > 0 &&
+            Identity(status) == parsed->identity)
             return;
     }
-    pathChecked = now;
+    parsed->pathChecked = now;
     struct stat status {};
     const Identity seen = stat(path.c_str(), &status) == 0 ? Identity(status) : Identity();
-    if (!loaded || !(seen == identity))
-        load(seen);
+    if (!loaded || !(seen == parsed->identity)) {
+        parsed->identity = seen;
+        load();
+    }
 }
 
-// A store that is missing or cannot be read holds nothing: every read gives its default. One
-// that cannot be read is not written either, so that its contents are not lost.
-void IniSettingsStore::load(const Identity& seen) {
-    identity = seen;
+// Reads the file the path was last seen to lead to. A store that is missing or cannot be read
+// holds nothing: every read gives its default. One that cannot be read is not written either, so
+// that its contents are not lost.
+void IniSettingsStore::load() {
     document = {};
     unwritable.clear();
     loaded = true;
     closeFile();
-    if (!seen.exists)
+    Identity& identity = parsed->identity;
+    if (!identity.exists)
         return;
     // Not even opened: the open of a FIFO waits for a writer, and that of a device acts on it.
-    if (seen.type != S_IFREG) {
-        unwritable = notRegularReason(seen.type);
+    if (identity.type != S_IFREG) {
+        unwritable = notRegularReason(identity.type);
         return;
     }
+    int& descriptor = parsed->descriptor;
     descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0 && errno == ENOENT) {
         identity = Identity(); // removed since the stat
@@ -176,9 +202,9 @@ void IniSettingsStore::load(const Identity& seen) {
 }
 
 void IniSettingsStore::closeFile() {
-    if (descriptor >= 0)
-        close(descriptor);
-    descriptor = -1;
+    if (parsed->descriptor >= 0)
+        close(parsed->descriptor);
+    parsed->descriptor = -1;
 }
 
 void IniSettingsStore::fail(std::string_view reason) const {

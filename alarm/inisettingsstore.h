@@ -4,12 +4,9 @@
 #include "inidocument.h"
 #include "profilestore.h"
 
-#include <chrono>
 #include <cstddef>
-#include <ctime>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 // The profile store as one INI file. Reads come from the parsed file kept in memory, which is
 // read again whenever the file on disk is no longer the one parsed (another inode, size,
@@ -40,32 +37,16 @@ public:
                              std::span<const ProfileValue> values) override;
 
 private:
-    // What tells one state of the file from another without reading it.
-    struct Identity {
-        Identity() = default;
-        explicit Identity(const struct stat& status);
-        bool exists = false;
-        mode_t type = 0; // the S_IFMT bits of the mode
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified{};
-        timespec changed{};
-        bool operator==(const Identity& other) const;
-    };
+    struct ParsedFile; // which file was parsed last, and when its path was last looked at
 
     void refresh();
-    void load(const Identity& seen);
+    void load();
     void closeFile();
     [[noreturn]] void fail(std::string_view reason) const;
 
-    static constexpr std::chrono::seconds PathCheckInterval{1};
-
     std::string path;
     bool loaded = false;
-    int descriptor = -1; // the file parsed, kept open to notice changes cheaply
-    std::chrono::steady_clock::time_point pathChecked;
-    Identity identity;
+    std::unique_ptr<ParsedFile> parsed;
     std::string unwritable; // why the file read last must not be written over; empty when it may
     IniDocument document;
 };

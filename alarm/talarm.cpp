@@ -33,10 +33,8 @@ std::string_view view(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-template <std::size_t BufferSize> QByteArray readSetting(ProfileStore& store, const char* key) {
-    std::array<char, BufferSize> buffer{};
-    store.getProfileString(AlarmSettings::Section, key, "", buffer);
-    return QByteArray(buffer.data());
+QString shown(const AlarmSettings::Value& value) {
+    return QString::fromLocal8Bit(value.view().data(), static_cast<qsizetype>(value.view().size()));
 }
 
 } // namespace
@@ -68,11 +66,10 @@ TAlarm::~TAlarm() = default;
 
 void TAlarm::FormCreate() {
     using namespace AlarmSettings;
-    ui->MaskEdit1->setFieldText(
-        QString::fromLocal8Bit(readSetting<TimeBufferSize>(store, TimeKey)));
+    ui->MaskEdit1->setFieldText(shown(read(store, Time)));
     // Only "AM" exactly chooses AM: a hand-edited "am" or anything else is PM.
-    ui->AmList->setCurrentIndex(readSetting<AmPmBufferSize>(store, AmPmKey) == "AM" ? 0 : 1);
-    ui->Path->setText(QString::fromLocal8Bit(readSetting<WavFileBufferSize>(store, WavFileKey)));
+    ui->AmList->setCurrentIndex(read(store, AmPm).view() == "AM" ? 0 : 1);
+    ui->Path->setText(shown(read(store, WavFile)));
 }
 
 void TAlarm::Button1Click() {
@@ -91,15 +88,12 @@ void TAlarm::BitBtn1Click() {
     const QByteArray amPm = stored(ui->AmList->currentText());
     // All three in one write, so that no tick ever sees the new time with the old AM/PM.
     store.writeProfileStrings(
-        Section, std::array{ProfileValue{TimeKey, view(time)}, ProfileValue{AmPmKey, view(amPm)},
-                            ProfileValue{WavFileKey, view(stored(ui->Path->text()))}});
+        Section, std::array{ProfileValue{Time.key, view(time)}, ProfileValue{AmPm.key, view(amPm)},
+                            ProfileValue{WavFile.key, view(stored(ui->Path->text()))}});
 
     // Reached only when all three are stored: after a failed write the alarm stays as it was
     // and the dialog stays open with what the user typed, instead of pretending success.
-    state.AlarmText.clear();
-    state.AlarmText.append(view(time));
-    state.AlarmText.append(" ");
-    state.AlarmText.append(view(amPm));
+    setAlarmText(state, view(time), view(amPm));
     state.AlarmPlayed = 0;
     ui->MaskEdit1->setFieldText(QString::fromLocal8Bit(time)); // "07:30" for a typed "7 :30"
     accept();

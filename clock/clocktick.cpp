@@ -6,10 +6,8 @@
 #include "alarmstate.h"
 #include "clockface.h"
 #include "clockformat.h"
-#include "profilestore.h"
 #include "soundoutput.h"
 
-#include <array>
 #include <utility>
 
 ClockTick::ClockTick(AlarmState& state, ProfileStore& store, LocalClock& clock, SoundOutput& sound,
@@ -18,17 +16,10 @@ ClockTick::ClockTick(AlarmState& state, ProfileStore& store, LocalClock& clock, 
 
 void ClockTick::reloadSettings() {
     using namespace AlarmSettings;
-    std::array<char, TimeBufferSize> time{};
-    std::array<char, AmPmBufferSize> amPm{};
-    std::array<char, WavFileBufferSize> wavFile{};
-    state.AlarmText.clear();
-    store.getProfileString(Section, TimeKey, "", time);
-    store.getProfileString(Section, AmPmKey, "", amPm);
-    store.getProfileString(Section, WavFileKey, "", wavFile);
-    state.WavFileName.assign(wavFile.data());
-    state.AlarmText.append(time.data());
-    state.AlarmText.append(" ");
-    state.AlarmText.append(amPm.data());
+    const Value time = read(store, Time);
+    const Value amPm = read(store, AmPm);
+    state.WavFileName.assign(read(store, WavFile).view());
+    setAlarmText(state, time.view(), amPm.view());
 }
 
 void ClockTick::FormCreate1() {

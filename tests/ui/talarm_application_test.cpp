@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm dialog under the program's application object, whose notify() catches what a
 // handler throws and shows it with the error display: a failed OK must be shown and leave the
-// dialog open. Its own main, since it needs a TApplication instead of a plain QApplication.
+// dialog open. Hence the main of applicationgtestmain.cpp, with a TApplication instead of a plain
+// QApplication.
 #include "talarm.h"
 
 #include "alarmstate.h"
-#include "application.h"
+#include "applicationgtestmain.h"
 #include "inisettingsstore.h"
-#include "recordingerrordisplay.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -20,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-RecordingErrorDisplay* errorDisplay = nullptr;
 
 TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
     // A file where the settings folder should be: no user, root included, can store there.
@@ -84,13 +82,3 @@ TEST(AlarmDialogInTheApplication, RefusedTimeIsShownAndNothingIsWritten) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    RecordingErrorDisplay display;
-    errorDisplay = &display;
-    TApplication application(argc, argv, display);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -78,7 +78,8 @@ protected:
         QTest::keyClicks(&time(), keys);
     }
     std::vector<Write> writesOf(const char* time, const char* amPm, const char* wavFile) {
-        return {{Section, TimeKey, time}, {Section, AmPmKey, amPm}, {Section, WavFileKey, wavFile}};
+        return {
+            {Section, Time.key, time}, {Section, AmPm.key, amPm}, {Section, WavFile.key, wavFile}};
     }
 
     Store store;
@@ -109,9 +110,9 @@ TEST_F(AlarmDialog, FirstRunShowsTheDefaultsAndOkStoresThem) {
 }
 
 TEST_F(AlarmDialog, StoredAlarmIsShownAndOkArmsItAgain) {
-    store.set(Section, TimeKey, "07:30");
-    store.set(Section, AmPmKey, "AM");
-    store.set(Section, WavFileKey, "/usr/share/sounds/alarm.wav");
+    store.set(Section, Time.key, "07:30");
+    store.set(Section, AmPm.key, "AM");
+    store.set(Section, WavFile.key, "/usr/share/sounds/alarm.wav");
     create();
     EXPECT_EQ(time().displayText(), "07:30");
     EXPECT_EQ(amList().currentText(), "AM");
@@ -148,9 +149,9 @@ TEST_F(AlarmDialog, OkTakesWhatTheUserTypedAndTheDialogShowsItWhenOpenedAgain) {
 }
 
 TEST_F(AlarmDialog, ReadsEachSettingWithItsOwnBufferSize) {
-    store.set(Section, TimeKey, "07:30:00 and more");
-    store.set(Section, AmPmKey, "AMPM"); // cut to four letters it is still not "AM"
-    store.set(Section, WavFileKey, std::string(1200, 'w'));
+    store.set(Section, Time.key, "07:30:00 and more");
+    store.set(Section, AmPm.key, "AMPM"); // cut to four letters it is still not "AM"
+    store.set(Section, WavFile.key, std::string(1200, 'w'));
     create();
     EXPECT_EQ(time().displayText(), "07:30");
     EXPECT_EQ(amList().currentText(), "PM");
@@ -167,11 +168,11 @@ struct AmPmCase {
 class AlarmDialogAmPm : public AlarmDialog, public testing::WithParamInterface<AmPmCase> {};
 
 TEST_P(AlarmDialogAmPm, OnlyAnExactAmChoosesAmAndOkStoresWhatIsShown) {
-    store.set(Section, AmPmKey, GetParam().stored);
+    store.set(Section, AmPm.key, GetParam().stored);
     create();
     EXPECT_EQ(amList().currentText(), GetParam().shown);
     dialog.BitBtn1Click();
-    EXPECT_EQ(storedValue(AmPmKey), GetParam().shown);
+    EXPECT_EQ(storedValue(AmPm.key), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +197,7 @@ struct StoredTimeCase {
 class TimeFieldSetText : public AlarmDialog, public testing::WithParamInterface<StoredTimeCase> {};
 
 TEST_P(TimeFieldSetText, ShowsAStoredTextThroughTheMaskAsFiveCharacters) {
-    store.set(Section, TimeKey, GetParam().stored);
+    store.set(Section, Time.key, GetParam().stored);
     create();
     EXPECT_EQ(time().displayText(), GetParam().shown);
     EXPECT_EQ(time().fieldText(), QString::fromLatin1(GetParam().shown).replace('_', ' '));
@@ -289,7 +290,7 @@ struct FocusCase {
 class TimeFieldFocus : public AlarmDialog, public testing::WithParamInterface<FocusCase> {};
 
 TEST_P(TimeFieldFocus, TypingStartsAtTheFirstPositionAndReplacesTheTime) {
-    store.set(Section, TimeKey, "06:45");
+    store.set(Section, Time.key, "06:45");
     create();
     openDialog();
     GetParam().focus(dialog, time());
@@ -362,7 +363,7 @@ TEST_P(AlarmDialogPathLimit, OkRefusesAPathLongerThanTheClockReadsBackAndWritesN
     path().setText(GetParam().path);
     if (GetParam().stored) {
         dialog.BitBtn1Click();
-        EXPECT_EQ(QString::fromUtf8(storedValue(WavFileKey)), GetParam().path);
+        EXPECT_EQ(QString::fromUtf8(storedValue(WavFile.key)), GetParam().path);
     } else {
         EXPECT_THROW(dialog.BitBtn1Click(), Exception);
         EXPECT_TRUE(store.writes.empty());
@@ -388,7 +389,7 @@ struct CancelCase {
 class AlarmDialogCancel : public AlarmDialog, public testing::WithParamInterface<CancelCase> {};
 
 TEST_P(AlarmDialogCancel, WritesNothingAndKeepsTheUnsavedChangesForTheNextOpening) {
-    store.set(Section, TimeKey, "06:00");
+    store.set(Section, Time.key, "06:00");
     create();
     state.AlarmText.assign("06:00 PM");
     state.AlarmPlayed = 1;
@@ -520,9 +521,9 @@ protected:
 };
 
 TEST_P(AlarmDialogStoreFails, FailedWriteKeepsTheDialogOpenAndTheAlarmAsItWas) {
-    store.set(Section, TimeKey, "06:00");
-    store.set(Section, AmPmKey, "PM");
-    store.set(Section, WavFileKey, "/tmp/old.wav");
+    store.set(Section, Time.key, "06:00");
+    store.set(Section, AmPm.key, "PM");
+    store.set(Section, WavFile.key, "/tmp/old.wav");
     const auto storedBefore = store.values;
     create();
     state.AlarmText.assign("06:00 PM");

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clock window offscreen, built as the entry routine builds it, with the alarm dialog and the
-// About box as its forms. Its own main: a TApplication, whose notify() shows what a handler
-// throws, so the menu items are triggered from the event loop as a click triggers them.
+// About box as its forms. Under a TApplication (applicationgtestmain.cpp), whose notify() shows
+// what a handler throws, so the menu items are triggered from the event loop as a click triggers
+// them.
 #include "ttolvane.h"
 
 #include "alarmstate.h"
 #include "application.h"
+#include "applicationgtestmain.h"
 #include "calllog.h"
 #include "fakelocalclock.h"
 #include "fakenotificationarea.h"
@@ -17,7 +19,6 @@
 #include "programicon.h"
 #include "qstringprinter.h"
 #include "qtwindowsystem.h"
-#include "recordingerrordisplay.h"
 #include "recordingsoundoutput.h"
 #include "tabout.h"
 #include "talarm.h"
@@ -45,7 +46,6 @@
 
 namespace {
 
-RecordingErrorDisplay* errorDisplay = nullptr;
 constexpr int deadlineMs = 10'000;
 
 QString picture(const char* name) {
@@ -681,15 +681,3 @@ INSTANTIATE_TEST_SUITE_P(ClockWindow, ExitWithDialogOpen,
                          });
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    RecordingErrorDisplay display;
-    errorDisplay = &display;
-    TApplication application(argc, argv, display);
-    application.setTitle(QStringLiteral("Tolvane"));
-    TApplication::setQuitOnLastWindowClosed(false);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

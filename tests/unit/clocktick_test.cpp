@@ -29,9 +29,9 @@ class ClockTickTest : public testing::Test {
 protected:
     void storeAlarm(std::string_view time, std::string_view amPm,
                     std::string_view wavFile = "/sounds/alarm.wav") {
-        store.set(AlarmSettings::Section, AlarmSettings::TimeKey, time);
-        store.set(AlarmSettings::Section, AlarmSettings::AmPmKey, amPm);
-        store.set(AlarmSettings::Section, AlarmSettings::WavFileKey, wavFile);
+        store.set(AlarmSettings::Section, AlarmSettings::Time.key, time);
+        store.set(AlarmSettings::Section, AlarmSettings::AmPm.key, amPm);
+        store.set(AlarmSettings::Section, AlarmSettings::WavFile.key, wavFile);
     }
     void tickAt(int hour, int minute, int day = 5) {
         clock.set(hour, minute, day);

@@ -3,6 +3,7 @@
 
 #include "atomicfile.h"
 #include "exception.h"
+#include "scratchfolder.h"
 
 #include <array>
 #include <chrono>
@@ -29,25 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// A private folder for one test, removed afterwards even when a test made it read-only.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tolvane-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        root = pattern;
-    }
-    ~TemporaryFolder() {
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), fs::perms::owner_all);
-        fs::permissions(root, fs::perms::owner_all);
-        fs::remove_all(root);
-    }
-    fs::path root;
-};
 
 void writeFile(const fs::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
@@ -119,8 +101,8 @@ class IniSettingsStoreRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniSettingsStoreRead, GivesTheValueCutToTheBuffer) {
     const ReadCase& row = GetParam();
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
     if (row.file)
         writeFile(path, *row.file);
     IniSettingsStore store(path.string());
@@ -182,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(IniSettingsStoreReadEdge, EmptyBufferIsLeftUntouched) {
-    TemporaryFolder folder;
-    IniSettingsStore store((folder.root / "tolvane.ini").string());
+    ScratchFolder folder;
+    IniSettingsStore store((folder.path() / "tolvane.ini").string());
     store.getProfileString("Tolvane", "Time", "default", std::span<char>());
 }
 
@@ -191,8 +173,8 @@ TEST(IniSettingsStoreReadEdge, EmptyBufferIsLeftUntouched) {
 
 class IniSettingsStoreWrite : public testing::Test {
 protected:
-    TemporaryFolder folder;
-    fs::path path = folder.root / "config" / "tolvane" / "tolvane.ini";
+    ScratchFolder folder;
+    fs::path path = folder.path() / "config" / "tolvane" / "tolvane.ini";
     IniSettingsStore store{path.string()};
 
     std::string message(std::string_view key, std::string_view value) {
@@ -318,7 +300,7 @@ TEST_F(IniSettingsStoreWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
 
 TEST_F(IniSettingsStoreWrite, SymbolicLinkStaysAndItsTargetChanges) {
     fs::create_directories(path.parent_path());
-    const fs::path target = folder.root / "dotfiles.ini";
+    const fs::path target = folder.path() / "dotfiles.ini";
     writeFile(target, "[Tolvane]\nTime=06:00\n");
     fs::create_symlink(target, path);
     store.writeProfileString("Tolvane", "Time", "07:30");
@@ -400,8 +382,8 @@ enum class OtherWriter { InPlace, InPlaceWithOldTimes, RenameWithOldTimes };
 class IniSettingsStoreOtherWriter : public testing::TestWithParam<OtherWriter> {};
 
 TEST_P(IniSettingsStoreOtherWriter, NextReadSeesTheChange) {
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
     writeFile(path, "[Tolvane]\nTime=06:00\n");
     struct stat before {};
     stat(path.c_str(), &before);
@@ -409,7 +391,7 @@ TEST_P(IniSettingsStoreOtherWriter, NextReadSeesTheChange) {
     ASSERT_EQ(read(store, "Time", 10), "06:00");
 
     const fs::path written =
-        GetParam() == OtherWriter::RenameWithOldTimes ? folder.root / "new.ini" : path;
+        GetParam() == OtherWriter::RenameWithOldTimes ? folder.path() / "new.ini" : path;
     writeFile(written, "[Tolvane]\nTime=07:30\n");
     if (GetParam() != OtherWriter::InPlace) {
         const std::array<timespec, 2> times{before.st_atim, before.st_mtim};
@@ -443,8 +425,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, IniSettingsStoreOtherWriter,
                          });
 
 TEST(IniSettingsStoreOtherWriterEdge, RemovedFileReadsAsNothingStored) {
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
     writeFile(path, "[Tolvane]\nTime=06:00\n");
     IniSettingsStore store(path.string());
     ASSERT_EQ(read(store, "Time", 10), "06:00");
@@ -455,15 +437,15 @@ TEST(IniSettingsStoreOtherWriterEdge, RemovedFileReadsAsNothingStored) {
 // A link pointed at another file leaves the file read before unchanged, so only a look at the
 // path itself, which the store takes at least once a second, can notice it.
 TEST(IniSettingsStoreOtherWriterEdge, RepointedLinkIsSeenWithinASecond) {
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
-    writeFile(folder.root / "a.ini", "[Tolvane]\nTime=06:00\n");
-    writeFile(folder.root / "b.ini", "[Tolvane]\nTime=07:30\n");
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
+    writeFile(folder.path() / "a.ini", "[Tolvane]\nTime=06:00\n");
+    writeFile(folder.path() / "b.ini", "[Tolvane]\nTime=07:30\n");
     fs::create_symlink("a.ini", path);
     IniSettingsStore store(path.string());
     ASSERT_EQ(read(store, "Time", 10), "06:00");
-    fs::create_symlink("b.ini", folder.root / "new-link");
-    fs::rename(folder.root / "new-link", path);
+    fs::create_symlink("b.ini", folder.path() / "new-link");
+    fs::rename(folder.path() / "new-link", path);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (read(store, "Time", 10) != "07:30" && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -490,11 +472,11 @@ class AbandonedTemporaries : public testing::TestWithParam<LeftoverCase> {};
 
 TEST_P(AbandonedTemporaries, OnlyThoseOfKilledSavesAreRemoved) {
     const LeftoverCase& row = GetParam();
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
-    const fs::path entry = folder.root / row.entry;
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
+    const fs::path entry = folder.path() / row.entry;
     writeFile(path, Alarm);
-    const fs::path outside = folder.root / "elsewhere.ini";
+    const fs::path outside = folder.path() / "elsewhere.ini";
     int lockHolder = -1;
     switch (row.kind) {
     case Leftover::File:
@@ -559,14 +541,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A save removes only what has been left unchanged for a while: a temporary file just made,
 // which another save may not have locked yet, stays.
 TEST(AbandonedTemporariesEdge, SaveKeepsATemporaryFileJustMade) {
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
-    const fs::path young = folder.root / ".tolvane.ini.Ab12Cd";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
+    const fs::path young = folder.path() / ".tolvane.ini.Ab12Cd";
     writeFile(young, "");
     IniSettingsStore store(path.string());
     store.writeProfileString("Tolvane", "Time", "07:30");
     EXPECT_TRUE(fs::exists(young));
-    EXPECT_EQ(filesIn(folder.root), 2u);
+    EXPECT_EQ(filesIn(folder.path()), 2u);
 }
 
 // --- What else the path may lead to --------------------------------------------------------
@@ -609,8 +591,8 @@ class IniSettingsStoreFileKind : public testing::TestWithParam<FileKindCase> {};
 
 TEST_P(IniSettingsStoreFileKind, ReadsWithoutBlockingAndSavesOnlyWhatLosesNothing) {
     const FileKindCase& row = GetParam();
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
     if (!row.make(path))
         GTEST_SKIP() << "this kind of file cannot be made here";
     const Watchdog watchdog(20);
@@ -717,8 +699,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FileKindCase>& info) { return info.param.name; });
 
 TEST(IniSettingsStoreFileKindEdge, SaveThatWouldGrowBeyondTheLimitIsRefused) {
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
     const std::string before = blankLines(Limit - Alarm.size()) + Alarm;
     writeFile(path, before);
     IniSettingsStore store(path.string());

@@ -6,6 +6,7 @@
 #include "atomicfile.h"
 #include "inidocument.h"
 #include "inisettingsstore.h"
+#include "scratchfolder.h"
 #include "settingscrashsets.h"
 
 #include <csignal>
@@ -71,9 +72,8 @@ pid_t startWriter(const std::string& path) {
 }
 
 TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-crash-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     const fs::path path = folder / "tolvane.ini";
     const auto sets = crashSets();
     const std::string frame = handEditedFrame(sets[0]);
@@ -115,7 +115,6 @@ TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
         store.writeProfileString("Tolvane", "Time", sets[0].time);
     }
     EXPECT_EQ(leftovers(), 0) << "temporary files of killed saves are left";
-    fs::remove_all(folder);
 }
 
 } // namespace

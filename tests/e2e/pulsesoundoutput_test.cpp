@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound output against a real PulseAudio server with a null sink, recorded from its monitor.
 #include "sound/pulsesoundoutput.h"
+
 #include "childprocess.h"
 #include "scratchfolder.h"
 #include "sound/pulseplayback.h"
