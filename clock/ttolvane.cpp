@@ -9,6 +9,7 @@
 #include "notificationarea.h"
 #include "pictureloader.h"
 #include "qtwindowsystem.h"
+#include "trayfallback.h"
 #include "ui_ttolvane.h"
 
 #include <QCloseEvent>
@@ -47,15 +48,15 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     TrayIcon1->Loaded();
     if (!trayAvailable)
         TrayIcon1->SetEnabled(false);
-    notificationArea.setAvailabilityChanged(
-        [this](bool available) { notificationAreaChanged(available); });
+    fallback = std::make_unique<TrayFallback>(notificationArea, *TrayIcon1, *this,
+                                              [this] { bringUpWithoutArea(); });
     // Sized once the icon is in the notification area: measuring the menu bar loads the fonts,
     // the slowest step of start-up, which the icon need not wait for.
     resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
 }
 
 TTolvane::~TTolvane() {
-    notificationArea.setAvailabilityChanged({});
+    fallback.reset();
     // The icon leaves the notification area before the menu and the window it refers to go.
     TrayIcon1.reset();
     notificationArea.setHostMenu(nullptr);
@@ -66,17 +67,13 @@ void TTolvane::showAtStart() {
     if (TrayIcon1->Enabled())
         show();
     else
-        TrayIcon1DblClick();
+        fallback->awaitArea();
 }
 
-void TTolvane::notificationAreaChanged(bool available) {
-    TrayIcon1->SetEnabled(available);
-    // With the area gone, the clock hidden in it could not be reached any more. Shown through
-    // the queue, after any hide the icon asked for before it was disabled (at start-up, say).
-    if (!available) {
-        windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
-        QMetaObject::invokeMethod(this, &TTolvane::TrayIcon1DblClick, Qt::QueuedConnection);
-    }
+void TTolvane::bringUpWithoutArea() {
+    // Shown through the queue, after any hide the icon asked for before it was disabled.
+    windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
+    QMetaObject::invokeMethod(this, &TTolvane::bringUp, Qt::QueuedConnection);
 }
 
 void TTolvane::buildComponents(const QIcon& icon) {
@@ -179,6 +176,11 @@ void TTolvane::closeEvent(QCloseEvent* event) {
 }
 
 void TTolvane::TrayIcon1DblClick() {
+    fallback->keepWindow();
+    bringUp();
+}
+
+void TTolvane::bringUp() {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     show();
     raise();

@@ -21,10 +21,12 @@
 #include "recordingsoundoutput.h"
 #include "tabout.h"
 #include "talarm.h"
+#include "trayfallback.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QLabel>
@@ -38,12 +40,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 RecordingErrorDisplay* errorDisplay = nullptr;
 constexpr int deadlineMs = 10'000;
@@ -301,10 +306,65 @@ TEST_F(ClockWindow, WithoutNotificationAreaMinimizeMinimises) {
 TEST_F(ClockWindow, OnceTheNotificationAreaAppearsMinimizeHides) {
     area.setAvailable(false);
     create();
+    // Brought up by the user (a second start), so it stays when the area comes.
+    window->TrayIcon1DblClick();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
     area.setAvailable(true);
+    EXPECT_TRUE(window->isVisible());
     triggerFromEventLoop(item("Minimize1"));
     EXPECT_FALSE(window->isVisible());
+}
+
+// Runs the event loop until the grace of the fallback has passed; what it must not do shows
+// only then.
+void outlast(std::chrono::milliseconds grace) {
+    QElapsedTimer running;
+    running.start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::chrono::milliseconds(running.elapsed()) > grace + 500ms; },
+        static_cast<int>((grace + 2s).count())));
+}
+
+// Whether the last call to the area added the icon; the log starts again empty.
+bool iconAdded(CallLog& log) {
+    const std::vector<std::string> calls = log.take();
+    return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
+}
+
+// A panel that comes up a moment after the program: only the icon, as if it had been first.
+TEST_F(ClockWindow, AnAreaThatComesWithinTheStartGraceGetsOnlyTheIcon) {
+    area.setAvailable(false);
+    create();
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    outlast(TrayFallback::startGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A panel that comes later still: the window that stood in for it goes back into it.
+TEST_F(ClockWindow, AnAreaThatComesAfterTheStartGraceTakesTheWindowBack) {
+    area.setAvailable(false);
+    create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs));
+}
+
+// A modal dialog open over the stand-in window: the user is at work in it.
+TEST_F(ClockWindow, AnAreaThatComesWhileADialogIsOpenLeavesTheWindow) {
+    area.setAvailable(false);
+    create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    bool stayed = false;
+    auto waiter = whenModalShows<TAbout>([&](TAbout& box) {
+        area.setAvailable(true);
+        stayed = window->isVisible() && box.isVisible();
+        box.findChild<QPushButton*>("BitBtn1")->click();
+    });
+    triggerFromEventLoop(item("About1"));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
@@ -315,6 +375,33 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
     // Without the area, Minimize minimises instead of hiding.
     triggerFromEventLoop(item("Minimize1"));
     EXPECT_TRUE(window->isVisible());
+    // Shown only for the missing area, it goes back when the area does.
+    area.setAvailable(true);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A panel that restarts is back within the grace: the icon returns and nothing pops up.
+TEST_F(ClockWindow, AnAreaBackWithinTheGraceLeavesTheWindowAsItWas) {
+    createHidden();
+    area.setAvailable(false);
+    EXPECT_FALSE(iconAdded(log));
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    outlast(TrayFallback::returnGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The window the user has open stays, in front of nothing new, while the area is away and
+// when it comes back.
+TEST_F(ClockWindow, AnOpenWindowStaysWhileTheAreaGoesAndComes) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    waitUntilActive();
+    area.setAvailable(false);
+    outlast(TrayFallback::returnGrace);
+    EXPECT_TRUE(window->isVisible());
+    area.setAvailable(true);
+    EXPECT_TRUE(window->isVisible());
 }
 
 // The area can go while the hides the icon asked for at start-up are still queued: the clock
@@ -322,7 +409,8 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
 TEST_F(ClockWindow, WhenTheNotificationAreaGoesDuringStartUpTheClockStaysUp) {
     create();
     area.setAvailable(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->isVisible() && !window->isMinimized(); }, deadlineMs));
     bool queuedBeforeRan = false;
     QMetaObject::invokeMethod(
         &windows, [&] { queuedBeforeRan = true; }, Qt::QueuedConnection);
