@@ -1,0 +1,203 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Tolvane end to end on real notification-area hosts: trayer, tint2 and xfce4-panel's systray
+plugin under Xvfb and openbox, each run over the XEmbed icon; and programs started before
+their host, on X11 (xfce4-panel) and on Wayland (our own watcher started late). Each test has
+its own display session and HOME."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+from dbussession import HostFixture
+from program import Tolvane
+from test_desktops import WaylandDisplay
+from trayhosts import Tint2, XfcePanel
+from xsession import Trayer, XSession, expect_never, wait_for
+
+# The program's graces, and some room for a loaded machine: the area may be away this long at
+# start-up, and after it went, before the clock window stands in for it.
+START_GRACE = 2
+RETURN_GRACE = 3
+ROOM = 3
+
+
+def read_text(session, window):
+    """The text in a window, read from a screenshot."""
+    with tempfile.TemporaryDirectory() as folder:
+        picture = os.path.join(folder, "shot.png")
+        session.screenshot(window, picture)
+        subprocess.run(["convert", picture, "-resize", "400%", picture], check=True)
+        return subprocess.run(["tesseract", picture, "-"], capture_output=True, text=True,
+                              check=True).stdout
+
+
+class HostTest:
+    """The program's icon on the host of make_host(), docked through XEmbed."""
+
+    def make_host(self):
+        raise NotImplementedError
+
+    def setUp(self):
+        self.host = self.make_host()
+        if hasattr(self.host, "stop"):
+            self.addCleanup(self.host.stop)
+        self.session = XSession(host=self.host)
+        self.session.start()
+        self.addCleanup(self.session.stop)
+        self.tolvane = Tolvane(self.session)
+        self.addCleanup(self.tolvane.cleanup)
+        self.tolvane.start()
+        self.icon = self.tolvane.icon()
+
+    def open_menu(self):
+        """Right-clicks the icon until its menu shows (see Tolvane.choose_from_tray_menu)."""
+        def opened():
+            self.session.right_click(self.icon)
+            try:
+                return wait_for(lambda: next(iter(self.tolvane.popup_windows(self.icon)), None),
+                                "the tray menu", timeout=2)
+            except TimeoutError:
+                return None
+        return wait_for(opened, "the tray menu to show on a right-click")
+
+    def menu_closed(self, menu):
+        return menu not in self.tolvane.popup_windows(self.icon)
+
+    def stacking(self):
+        """The managed windows from bottom to top but the host's own panel, which some hosts
+        (tint2) lower and raise as they please."""
+        panel = set(self.session.windows(pid=self.session.tray.pid, visible=False))
+        return [window for window in self.session.stacking() if window not in panel]
+
+    def test_the_icon_docks_and_shows_its_tip_and_no_window(self):
+        self.assertEqual(self.tolvane.clock_windows(), [])
+        self.session.run("xdotool", "mousemove", "--window", str(self.icon), "11", "15")
+        tip = wait_for(lambda: next(iter(self.tolvane.popup_windows(self.icon)), None),
+                       "the tool tip to show")
+        self.assertIn("options", read_text(self.session, tip))
+
+    def test_a_double_click_shows_the_clock_window(self):
+        self.session.double_click(self.icon)
+        self.tolvane.window()
+
+    def test_the_menu_holds_the_four_commands_and_exit_ends_with_status_zero(self):
+        menu = self.open_menu()
+        text = read_text(self.session, menu).lower()
+        for caption in ("how", "set alarm", "change background picture", "xit"):
+            self.assertIn(caption, text)
+        self.session.key("x")
+        self.assertEqual(self.tolvane.wait_exit(), 0)
+
+    def test_a_right_click_leaves_the_windows_stacked_as_they_were(self):
+        self.session.double_click(self.icon)
+        clock = self.tolvane.window()
+        other = self.session.spawn(["xclock"])
+        front = wait_for(lambda: next(iter(self.session.windows(pid=other.pid)), None),
+                         "xclock to be mapped")
+        self.session.run("xdotool", "windowactivate", "--sync", str(front))
+        def in_front():
+            stacked = self.stacking()
+            return clock in stacked and front in stacked and \
+                stacked.index(front) > stacked.index(clock)
+        wait_for(in_front, "xclock in front of the clock window")
+        before = self.stacking()
+        active = self.session.active_window()
+
+        menu = self.open_menu()
+        self.session.key("Escape")
+        wait_for(lambda: self.menu_closed(menu), "the menu to close on Escape")
+        # The menu closes on a click elsewhere too.
+        menu = self.open_menu()
+        x, y, width, height = self.session.geometry(front)
+        self.session.click_at(x + width // 2, y + height // 2)
+        wait_for(lambda: self.menu_closed(menu), "the menu to close on a click elsewhere")
+
+        self.assertEqual(self.stacking(), before)
+        self.assertEqual(self.session.active_window(), active)
+
+    def test_a_host_back_within_the_grace_brings_back_only_the_icon(self):
+        # As xfce4-panel -r, a crash and respawn or a theme change do.
+        self.session.stop_tray()
+        self.session.start_tray()
+        self.icon = self.tolvane.icon()
+        expect_never(self.tolvane.clock_windows, "the clock window came up",
+                     RETURN_GRACE + ROOM)
+
+    def test_a_host_away_longer_than_the_grace_brings_the_window_until_it_is_back(self):
+        self.session.stop_tray()
+        self.tolvane.window()
+        self.session.start_tray()
+        self.icon = self.tolvane.icon()
+        wait_for(lambda: not self.tolvane.clock_windows(), "the clock window to go back")
+
+
+class TrayerTest(HostTest, unittest.TestCase):
+    def make_host(self):
+        return Trayer()
+
+
+class Tint2Test(HostTest, unittest.TestCase):
+    def make_host(self):
+        return Tint2()
+
+
+class XfcePanelTest(HostTest, unittest.TestCase):
+    """The program off the panel's bus, so it docks through XEmbed."""
+
+    def make_host(self):
+        return XfcePanel()
+
+
+class LateHostTest(unittest.TestCase):
+    """Started a little before the panel: in the end only the icon, as if started after it."""
+
+    def test_xfce4_panel_started_late_on_x11_gets_only_the_icon(self):
+        host = XfcePanel()
+        self.addCleanup(host.stop)
+        session = XSession(tray=False, host=host)
+        session.start()
+        self.addCleanup(session.stop)
+        # The panel's bus is up before the program, its panel not yet.
+        host.command(session)
+        tolvane = Tolvane(session, env=host.env())
+        self.addCleanup(tolvane.cleanup)
+        tolvane.start()
+        # No area at first: the clock window stands in for it once the start grace is over.
+        tolvane.window()
+        session.start_tray()
+        # Either kind of icon, whichever the panel offered first; the program is the only
+        # client of the bus that could register an item.
+        wait_for(lambda: session.tray_icons(tolvane.process.pid)
+                 or "/StatusNotifierItem" in host.registered_items(), "the icon")
+        wait_for(lambda: not tolvane.clock_windows(), "the clock window to go into the panel")
+
+
+class WaylandLateHostTest(WaylandDisplay, HostFixture, unittest.TestCase):
+    """On Wayland only a StatusNotifierItem host can show the icon, and Qt looks for one once."""
+
+    def start_program(self):
+        tolvane = Tolvane(self.session, env=dict(self.program_env(), **self.bus.env))
+        self.addCleanup(tolvane.cleanup)
+        tolvane.start()
+        return tolvane
+
+    def test_a_watcher_within_the_start_grace_gets_the_icon_and_no_window(self):
+        tolvane = self.start_program()
+        watcher = self.start_watcher()
+        watcher.wait_registered()
+        expect_never(lambda: self.shown_titled(tolvane, "Tolvane"), "the clock window came up",
+                     START_GRACE + ROOM)
+
+    def test_a_watcher_after_the_start_grace_takes_the_clock_window_in(self):
+        tolvane = self.start_program()
+        wait_for(lambda: self.shown_titled(tolvane, "Tolvane"), "the clock window to stand in")
+        watcher = self.start_watcher()
+        watcher.wait_registered()
+        wait_for(lambda: not self.shown_titled(tolvane, "Tolvane"),
+                 "the clock window to go into the area")
+        self.assertEqual(watcher.props()["ToolTip"], "Right-click for options.")
+
+
+if __name__ == "__main__":
+    unittest.main()
