@@ -68,12 +68,14 @@ void QtNotificationArea::watchHost() {
 }
 
 void QtNotificationArea::hostAppeared() {
-    if (!hostRegistered(QDBusConnection::sessionBus()))
-        return;
-    if (!chosen)
+    // Once on D-Bus, Qt registers its items with any watcher that comes, as the host may come
+    // a moment after it; before, Qt must find a host at once when it is asked.
+    if (chosen) {
+        if (onHost)
+            setAvailable(true);
+    } else if (hostRegistered(QDBusConnection::sessionBus())) {
         letQtChoose(true);
-    else if (onHost)
-        setAvailable(true);
+    }
 }
 
 void QtNotificationArea::traySelectionChanged(bool owned) {
