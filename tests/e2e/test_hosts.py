@@ -22,17 +22,43 @@ RETURN_GRACE = 3
 ROOM = 3
 
 
-def read_text(session, window):
-    """The text in a window, read from a screenshot."""
+# Where xfce4-panel shows the item: its systray plugin is alone at the left of a panel 32
+# pixels high along the top of the screen (trayhosts.XFCE4_PANEL_XML).
+XFCE4_PANEL_ITEM = (12, 15)
+
+
+def read_text(session, window="root", crop=None):
+    """The text in a window, or in a part of it (crop: "WxH+X+Y"), read from a screenshot."""
     with tempfile.TemporaryDirectory() as folder:
         picture = os.path.join(folder, "shot.png")
         session.screenshot(window, picture)
-        subprocess.run(["convert", picture, "-resize", "400%", picture], check=True)
+        subprocess.run(["convert", picture, *(["-crop", crop] if crop else []),
+                        "-resize", "400%", picture], check=True)
         return subprocess.run(["tesseract", picture, "-"], capture_output=True, text=True,
                               check=True).stdout
 
 
-class HostTest:
+class HostRestartChecks:
+    """A host that goes and comes back, for a test class whose wait_icon() waits for the icon
+    to be on the host."""
+
+    def test_a_host_back_within_the_grace_brings_back_only_the_icon(self):
+        # As xfce4-panel -r, a crash and respawn or a theme change do.
+        self.session.stop_tray()
+        self.session.start_tray()
+        self.wait_icon()
+        expect_never(self.tolvane.clock_windows, "the clock window came up",
+                     RETURN_GRACE + ROOM)
+
+    def test_a_host_away_longer_than_the_grace_brings_the_window_until_it_is_back(self):
+        self.session.stop_tray()
+        self.tolvane.window()
+        self.session.start_tray()
+        self.wait_icon()
+        wait_for(lambda: not self.tolvane.clock_windows(), "the clock window to go back")
+
+
+class HostTest(HostRestartChecks):
     """The program's icon on the host of make_host(), docked through XEmbed."""
 
     def make_host(self):
@@ -48,6 +74,9 @@ class HostTest:
         self.tolvane = Tolvane(self.session)
         self.addCleanup(self.tolvane.cleanup)
         self.tolvane.start()
+        self.wait_icon()
+
+    def wait_icon(self):
         self.icon = self.tolvane.icon()
 
     def open_menu(self):
@@ -116,21 +145,6 @@ class HostTest:
         self.assertEqual(self.stacking(), before)
         self.assertEqual(self.session.active_window(), active)
 
-    def test_a_host_back_within_the_grace_brings_back_only_the_icon(self):
-        # As xfce4-panel -r, a crash and respawn or a theme change do.
-        self.session.stop_tray()
-        self.session.start_tray()
-        self.icon = self.tolvane.icon()
-        expect_never(self.tolvane.clock_windows, "the clock window came up",
-                     RETURN_GRACE + ROOM)
-
-    def test_a_host_away_longer_than_the_grace_brings_the_window_until_it_is_back(self):
-        self.session.stop_tray()
-        self.tolvane.window()
-        self.session.start_tray()
-        self.icon = self.tolvane.icon()
-        wait_for(lambda: not self.tolvane.clock_windows(), "the clock window to go back")
-
 
 class TrayerTest(HostTest, unittest.TestCase):
     def make_host(self):
@@ -147,6 +161,60 @@ class XfcePanelTest(HostTest, unittest.TestCase):
 
     def make_host(self):
         return XfcePanel()
+
+
+class XfcePanelItemTest(HostRestartChecks, unittest.TestCase):
+    """The program on the panel's bus: its icon is a StatusNotifierItem that the panel shows,
+    with the tip and the menu the program exported."""
+
+    def setUp(self):
+        self.host = XfcePanel()
+        self.addCleanup(self.host.stop)
+        self.session = XSession(host=self.host)
+        self.session.start()
+        self.addCleanup(self.session.stop)
+        self.tolvane = Tolvane(self.session, env=self.host.env())
+        self.addCleanup(self.tolvane.cleanup)
+        self.tolvane.start()
+        self.wait_icon()
+
+    def wait_icon(self):
+        # The program is the only client of the bus that could register an item.
+        wait_for(lambda: "/StatusNotifierItem" in self.host.registered_items(),
+                 "the item to register with the panel")
+
+    def panel_text(self, *wanted, timeout=20):
+        """Waits until the top left of the screen, where the panel shows the item's tip and
+        menu, reads wanted (each in lower case)."""
+        def reads():
+            text = read_text(self.session, crop="400x200+0+0").lower()
+            return all(part in text for part in wanted)
+        return wait_for(reads, "the panel to show " + ", ".join(wanted), timeout)
+
+    def test_the_item_shows_its_tip_and_no_window(self):
+        self.session.run("xdotool", "mousemove", *map(str, XFCE4_PANEL_ITEM))
+        self.panel_text("right-click for options.")
+        self.assertEqual(self.tolvane.clock_windows(), [])
+
+    def test_a_click_on_the_item_shows_the_clock_window(self):
+        # The panel reports a left click as one activation; the icon opens on a double-click.
+        self.session.click_at(*XFCE4_PANEL_ITEM)
+        self.tolvane.window()
+
+    def test_the_panels_menu_holds_the_four_commands_and_exit_ends_with_status_zero(self):
+        # The panel fetches the item's menu a moment after the item came; a right-click before
+        # then shows nothing, and a person would click again.
+        def opened():
+            self.session.click_at(*XFCE4_PANEL_ITEM, button=3)
+            try:
+                return self.panel_text("show", "set alarm", "change background picture",
+                                       "exit", timeout=5)
+            except TimeoutError:
+                self.session.key("Escape")
+                return False
+        wait_for(opened, "the panel's menu of the item")
+        self.session.key("x")
+        self.assertEqual(self.tolvane.wait_exit(), 0)
 
 
 class LateHostTest(unittest.TestCase):

@@ -3,8 +3,8 @@
 // Xvfb display of the test's own. Events are run without timers, so the area has to hear of
 // the tray from the X server: a poll would never see the change.
 #include "childprocess.h"
-#include "qtnotificationarea.h"
 #include "messagenumbers.h"
+#include "qtnotificationarea.h"
 #include "qtwindowsystem.h"
 #include "ticon.h"
 
