@@ -33,9 +33,10 @@ void TrayFallback::areaChanged(bool available) {
     }
     grace.stop();
     // As if the program had been started with the area there: only the icon. A dialog open
-    // over the window means the user is at work in it.
+    // over the window means the user is at work in it. Through the queue, so that a show the
+    // grace queued just before cannot come after the hide.
     if (shownForArea && !QApplication::activeModalWidget())
-        window.hide();
+        QMetaObject::invokeMethod(&window, &QWidget::hide, Qt::QueuedConnection);
     shownForArea = false;
 }
 

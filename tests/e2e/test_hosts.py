@@ -7,6 +7,7 @@ its own display session and HOME."""
 import os
 import subprocess
 import tempfile
+import time
 import unittest
 
 from dbussession import HostFixture
@@ -44,9 +45,13 @@ class HostRestartChecks:
 
     def test_a_host_back_within_the_grace_brings_back_only_the_icon(self):
         # As xfce4-panel -r, a crash and respawn or a theme change do.
+        stopped = time.monotonic()
         self.session.stop_tray()
         self.session.start_tray()
         self.wait_icon()
+        # A machine too busy to bring the host back within the grace cannot show this.
+        if time.monotonic() - stopped > RETURN_GRACE - 0.5:
+            self.skipTest("the host took longer than the grace to come back")
         expect_never(self.tolvane.clock_windows, "the clock window came up",
                      RETURN_GRACE + ROOM)
 

@@ -107,6 +107,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs))
             << "the window stayed on screen";
         // The hide itself queues another one, which would undo a show that came before it.
+        runWhatIsQueued();
+    }
+
+    // Returns once what is queued so far has run.
+    void runWhatIsQueued() {
         bool ran = false;
         QMetaObject::invokeMethod(
             &windows, [&] { ran = true; }, Qt::QueuedConnection);
@@ -310,6 +315,7 @@ TEST_F(ClockWindow, OnceTheNotificationAreaAppearsMinimizeHides) {
     window->TrayIcon1DblClick();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
     area.setAvailable(true);
+    runWhatIsQueued();
     EXPECT_TRUE(window->isVisible());
     triggerFromEventLoop(item("Minimize1"));
     EXPECT_FALSE(window->isVisible());
@@ -359,6 +365,7 @@ TEST_F(ClockWindow, AnAreaThatComesWhileADialogIsOpenLeavesTheWindow) {
     bool stayed = false;
     auto waiter = whenModalShows<TAbout>([&](TAbout& box) {
         area.setAvailable(true);
+        QApplication::processEvents();
         stayed = window->isVisible() && box.isVisible();
         box.findChild<QPushButton*>("BitBtn1")->click();
     });
@@ -377,7 +384,7 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
     EXPECT_TRUE(window->isVisible());
     // Shown only for the missing area, it goes back when the area does.
     area.setAvailable(true);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs));
 }
 
 // A panel that restarts is back within the grace: the icon returns and nothing pops up.
@@ -401,6 +408,7 @@ TEST_F(ClockWindow, AnOpenWindowStaysWhileTheAreaGoesAndComes) {
     outlast(TrayFallback::returnGrace);
     EXPECT_TRUE(window->isVisible());
     area.setAvailable(true);
+    runWhatIsQueued();
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -411,10 +419,7 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesDuringStartUpTheClockStaysUp) {
     area.setAvailable(false);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return window->isVisible() && !window->isMinimized(); }, deadlineMs));
-    bool queuedBeforeRan = false;
-    QMetaObject::invokeMethod(
-        &windows, [&] { queuedBeforeRan = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queuedBeforeRan; }, deadlineMs));
+    runWhatIsQueued();
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
 }
