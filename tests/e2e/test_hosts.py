@@ -188,36 +188,40 @@ class XfcePanelItemTest(HostRestartChecks, unittest.TestCase):
         wait_for(lambda: "/StatusNotifierItem" in self.host.registered_items(),
                  "the item to register with the panel")
 
-    def panel_text(self, *wanted, timeout=20):
-        """Waits until the top left of the screen, where the panel shows the item's tip and
-        menu, reads wanted (each in lower case)."""
-        def reads():
-            text = read_text(self.session, crop="400x200+0+0").lower()
-            return all(part in text for part in wanted)
-        return wait_for(reads, "the panel to show " + ", ".join(wanted), timeout)
+    def panel_reads(self, *wanted):
+        """Whether the top left of the screen, where the panel shows the item's tip and menu,
+        reads wanted (each in lower case)."""
+        text = read_text(self.session, crop="400x200+0+0").lower()
+        return all(part in text for part in wanted)
 
-    def test_the_item_shows_its_tip_and_no_window(self):
-        self.session.run("xdotool", "mousemove", *map(str, XFCE4_PANEL_ITEM))
-        self.panel_text("right-click for options.")
-        self.assertEqual(self.tolvane.clock_windows(), [])
-
-    def test_a_click_on_the_item_shows_the_clock_window(self):
-        # The panel reports a left click as one activation; the icon opens on a double-click.
-        self.session.click_at(*XFCE4_PANEL_ITEM)
-        self.tolvane.window()
-
-    def test_the_panels_menu_holds_the_four_commands_and_exit_ends_with_status_zero(self):
-        # The panel fetches the item's menu a moment after the item came; a right-click before
-        # then shows nothing, and a person would click again.
-        def opened():
-            self.session.click_at(*XFCE4_PANEL_ITEM, button=3)
+    def click_item_until(self, button, shown, what):
+        """Clicks the item until shown() is true. The panel draws an item and fetches its menu
+        a moment after the item registered; a click before then meets nothing, and a person
+        would click again."""
+        def clicked():
+            self.session.click_at(*XFCE4_PANEL_ITEM, button=button)
             try:
-                return self.panel_text("show", "set alarm", "change background picture",
-                                       "exit", timeout=5)
+                return wait_for(shown, what, timeout=5)
             except TimeoutError:
                 self.session.key("Escape")
                 return False
-        wait_for(opened, "the panel's menu of the item")
+        wait_for(clicked, what + " on a click of the item", timeout=60)
+
+    def test_the_item_shows_its_tip_and_no_window(self):
+        self.session.run("xdotool", "mousemove", *map(str, XFCE4_PANEL_ITEM))
+        wait_for(lambda: self.panel_reads("right-click for options."), "the item's tip")
+        # On a busy machine the panel's plugin can come after the start grace, and the clock
+        # window that stood in for it goes back.
+        wait_for(lambda: not self.tolvane.clock_windows(), "no clock window")
+
+    def test_a_click_on_the_item_shows_the_clock_window(self):
+        # The panel reports a left click as one activation; the icon opens on a double-click.
+        self.click_item_until(1, self.tolvane.clock_windows, "the clock window")
+
+    def test_the_panels_menu_holds_the_four_commands_and_exit_ends_with_status_zero(self):
+        self.click_item_until(
+            3, lambda: self.panel_reads("show", "set alarm", "change background picture", "exit"),
+            "the panel's menu of the item")
         self.session.key("x")
         self.assertEqual(self.tolvane.wait_exit(), 0)
 
