@@ -41,12 +41,14 @@ def read_text(session, window="root", crop=None):
 
 class HostRestartChecks:
     """A host that goes and comes back, for a test class whose wait_icon() waits for the icon
-    to be on the host."""
+    to be on the host and wait_icon_gone() for it to have gone with the host."""
 
     def test_a_host_back_within_the_grace_brings_back_only_the_icon(self):
         # As xfce4-panel -r, a crash and respawn or a theme change do.
         stopped = time.monotonic()
         self.session.stop_tray()
+        # Not the icon of the host that went, which may still be about for a moment.
+        self.wait_icon_gone()
         self.session.start_tray()
         self.wait_icon()
         # A machine too busy to bring the host back within the grace cannot show this.
@@ -83,6 +85,10 @@ class HostTest(HostRestartChecks):
 
     def wait_icon(self):
         self.icon = self.tolvane.icon()
+
+    def wait_icon_gone(self):
+        wait_for(lambda: not self.session.tray_icons(self.tolvane.process.pid),
+                 "the icon to go with its host")
 
     def open_menu(self):
         """Right-clicks the icon until its menu shows (see Tolvane.choose_from_tray_menu)."""
@@ -182,6 +188,9 @@ class XfcePanelItemTest(HostRestartChecks, unittest.TestCase):
         self.addCleanup(self.tolvane.cleanup)
         self.tolvane.start()
         self.wait_icon()
+
+    def wait_icon_gone(self):
+        """The item's registration went with the watcher that held it."""
 
     def wait_icon(self):
         # The program is the only client of the bus that could register an item.
