@@ -63,10 +63,11 @@ TTolvane::~TTolvane() {
 }
 
 void TTolvane::showAtStart() {
-    // In its stored, minimised state: the hides the tray icon queued take it away again.
-    if (TrayIcon1->Enabled())
+    // In its stored, minimised state: the hides the tray icon queued take it away again. An
+    // area that came while the forms were made has the icon already, and nothing to hide.
+    if (isMinimized())
         show();
-    else
+    else if (!TrayIcon1->Enabled())
         fallback->awaitArea();
 }
 

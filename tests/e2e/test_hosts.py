@@ -195,6 +195,8 @@ class XfcePanelItemTest(HostRestartChecks, unittest.TestCase):
         self.session = XSession(host=self.host)
         self.session.start()
         self.addCleanup(self.session.stop)
+        # Started after the plugin, or the program may find its XEmbed tray first and dock there.
+        wait_for(self.host.hosts_items, "the panel to host items")
         self.tolvane = Tolvane(self.session, env=self.host.env())
         self.addCleanup(self.tolvane.cleanup)
         self.tolvane.start()

@@ -85,12 +85,20 @@ class XfcePanel:
     def stop(self):
         self.bus.stop()
 
-    def registered_items(self):
-        """The StatusNotifierItems the panel's watcher holds (its answer as gdbus prints it)."""
+    def watcher_property(self, name):
+        """A property of the panel's StatusNotifierWatcher as gdbus prints it, '' without one."""
         result = subprocess.run(
             ["gdbus", "call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
              "--object-path", "/StatusNotifierWatcher", "--method",
-             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
-             "RegisteredStatusNotifierItems"],
+             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher", name],
             env=dict(os.environ, **self.bus.env), capture_output=True, text=True, timeout=30)
         return result.stdout if result.returncode == 0 else ""
+
+    def registered_items(self):
+        """The StatusNotifierItems the panel's watcher holds."""
+        return self.watcher_property("RegisteredStatusNotifierItems")
+
+    def hosts_items(self):
+        """Whether the panel's plugin is up as a StatusNotifierItem host (it comes a moment
+        after the panel's window)."""
+        return "true" in self.watcher_property("IsStatusNotifierHostRegistered")

@@ -337,6 +337,20 @@ bool iconAdded(CallLog& log) {
     return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
 }
 
+// A panel that comes while the forms are made, before the run step: only the icon.
+TEST_F(ClockWindow, AnAreaThatComesBeforeTheRunStepGetsOnlyTheIcon) {
+    area.setAvailable(false);
+    window = std::make_unique<TTolvane>(
+        ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    window->showAtStart();
+    runWhatIsQueued();
+    EXPECT_FALSE(window->isVisible());
+    outlast(TrayFallback::startGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
 // A panel that comes up a moment after the program: only the icon, as if it had been first.
 TEST_F(ClockWindow, AnAreaThatComesWithinTheStartGraceGetsOnlyTheIcon) {
     area.setAvailable(false);
