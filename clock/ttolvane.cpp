@@ -31,7 +31,10 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     ui->setupUi(this);
     setWindowIcon(services.icon);
     // Stored minimised, so that the tray icon sends the window to the notification area.
-    setWindowState(Qt::WindowMinimized);
+    // Without an area the icon would hide the clock where nobody can reach it. Set once: a
+    // later change from minimised to normal makes Qt map the hidden window, unpainted and
+    // unknown to Qt, where nothing takes it away again.
+    setWindowState(notificationArea.isAvailable() ? Qt::WindowMinimized : Qt::WindowNoState);
     ui->Time1->setFont(Fonts::msSansSerif(43, QFont::Bold));
     ui->Date1->setFont(Fonts::msSansSerif(20, QFont::Bold));
     for (QLabel* label : {ui->Time1, ui->Date1}) {
@@ -41,12 +44,9 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     }
     move(position);
     buildComponents(services.icon);
-    // Without a notification area the icon would hide the clock where nobody can reach it.
-    const bool trayAvailable = notificationArea.isAvailable();
-    if (!trayAvailable)
-        setWindowState(Qt::WindowNoState);
     TrayIcon1->Loaded();
-    if (!trayAvailable)
+    // Asked again: the area can have gone or come while the components were made.
+    if (!notificationArea.isAvailable())
         TrayIcon1->SetEnabled(false);
     fallback = std::make_unique<TrayFallback>(notificationArea, *TrayIcon1, *this,
                                               [this] { bringUpWithoutArea(); });
@@ -65,10 +65,10 @@ TTolvane::~TTolvane() {
 void TTolvane::showAtStart() {
     // In its stored, minimised state: the hides the tray icon queued take it away again. An
     // area that came while the forms were made has the icon already, and nothing to hide.
-    if (isMinimized())
-        show();
-    else if (!TrayIcon1->Enabled())
+    if (!TrayIcon1->Enabled())
         fallback->awaitArea();
+    else if (isMinimized())
+        show();
 }
 
 void TTolvane::bringUpWithoutArea() {

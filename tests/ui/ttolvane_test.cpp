@@ -146,6 +146,12 @@ protected:
 
     void waitUntilActive() { ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), deadlineMs)); }
 
+    // Once the window is shown, which may come after a grace, and on screen.
+    void waitUntilExposed() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    }
+
     CallLog log;
     FakeNotificationArea area{log};
     FakeProfileStore store;
@@ -300,7 +306,7 @@ TEST_F(ClockWindow, MinimizeHidesToTheNotificationArea) {
 TEST_F(ClockWindow, WithoutNotificationAreaMinimizeMinimises) {
     area.setAvailable(false);
     create();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    waitUntilExposed();
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
     triggerFromEventLoop(item("Minimize1"));
     QTest::qWait(0);
@@ -313,7 +319,7 @@ TEST_F(ClockWindow, OnceTheNotificationAreaAppearsMinimizeHides) {
     create();
     // Brought up by the user (a second start), so it stays when the area comes.
     window->TrayIcon1DblClick();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    waitUntilExposed();
     area.setAvailable(true);
     runWhatIsQueued();
     EXPECT_TRUE(window->isVisible());
@@ -365,7 +371,7 @@ TEST_F(ClockWindow, AnAreaThatComesWithinTheStartGraceGetsOnlyTheIcon) {
 TEST_F(ClockWindow, AnAreaThatComesAfterTheStartGraceTakesTheWindowBack) {
     area.setAvailable(false);
     create();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    waitUntilExposed();
     area.setAvailable(true);
     EXPECT_TRUE(iconAdded(log));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs));
@@ -375,7 +381,7 @@ TEST_F(ClockWindow, AnAreaThatComesAfterTheStartGraceTakesTheWindowBack) {
 TEST_F(ClockWindow, AnAreaThatComesWhileADialogIsOpenLeavesTheWindow) {
     area.setAvailable(false);
     create();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    waitUntilExposed();
     bool stayed = false;
     auto waiter = whenModalShows<TAbout>([&](TAbout& box) {
         area.setAvailable(true);
