@@ -116,7 +116,8 @@ class HostTest(HostRestartChecks):
         self.session.run("xdotool", "mousemove", "--window", str(self.icon), "11", "15")
         tip = wait_for(lambda: next(iter(self.tolvane.popup_windows(self.icon)), None),
                        "the tool tip to show")
-        self.assertIn("options", read_text(self.session, tip))
+        # Read until painted: a tip just mapped can still be blank.
+        wait_for(lambda: "options" in read_text(self.session, tip), "the tip's text")
 
     def show_clock_window(self):
         """Double-clicks the icon until the clock window is mapped, and returns it. A click
