@@ -143,10 +143,9 @@ void QtWindowSystem::showWindow(WindowHandle window, int command) {
 }
 
 void QtWindowSystem::setForegroundWindow(WindowHandle window) {
-    if (window == applicationHandle) {
-        application.bringToFront();
-        return;
-    }
+    // The application window is never on screen, so making it the foreground window raises and
+    // activates none of the program's windows. What it is for, a pop-up menu that closes on a
+    // click elsewhere, a Qt pop-up does itself: it takes the pointer and the keyboard.
     const auto found = windows.find(window);
     if (found == windows.end() || !found->second.form)
         return;

@@ -351,9 +351,18 @@ class NoTrayTest(ProgramTest):
         self.session.run("xdotool", "windowactivate", "--sync", str(window))
         wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in self.net_wm_state(window),
                  "the window to come back")
-        self.session.key("alt+e", "Up", "Return")
-        wait_for(lambda: "_NET_WM_STATE_HIDDEN" in self.net_wm_state(window),
-                 "the window to be minimised from its menu")
+        # Keys typed while openbox still animates the restore are now and then lost on a busy
+        # machine (about one run in four with other tests beside it); a person would press
+        # again.
+        def minimised_from_menu():
+            self.session.key("alt+e", "Up", "Return")
+            try:
+                return wait_for(lambda: "_NET_WM_STATE_HIDDEN" in self.net_wm_state(window),
+                                "the window to be minimised", timeout=5)
+            except TimeoutError:
+                self.session.key("Escape")
+                return False
+        wait_for(minimised_from_menu, "the window to be minimised from its menu", timeout=60)
 
 
 if __name__ == "__main__":

@@ -100,12 +100,33 @@ def private_home(prefix):
     return home, runtime
 
 
-class XSession(Session):
-    """Xvfb on a free display with openbox and (unless tray=False) trayer running on it."""
+def expect_never(predicate, what, seconds):
+    """Polls predicate for seconds and raises AssertionError saying what happened if it
+    returns something true meanwhile: for what must not follow a timer of the program, polled
+    past the timer's end."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() <= deadline:
+        if predicate():
+            raise AssertionError(what)
+        time.sleep(POLL_INTERVAL)
 
-    def __init__(self, tray=True, screen="1024x768x24"):
+
+class Trayer:
+    """The default notification area: trayer, an XEmbed tray alone."""
+
+    def command(self, session):
+        """The host's command line and what it adds to the session's environment."""
+        return ["trayer", *TRAYER_ARGS], {}
+
+
+class XSession(Session):
+    """Xvfb on a free display with openbox and (unless tray=False) a notification area running
+    on it: host (see trayhosts.py), trayer unless given."""
+
+    def __init__(self, tray=True, screen="1024x768x24", host=None):
         super().__init__()
         self._want_tray = tray
+        self.host = host or Trayer()
         self._screen = screen
         self.xvfb = None
         self.openbox = None
@@ -160,13 +181,14 @@ class XSession(Session):
         wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
 
     def start_tray(self):
-        """Starts trayer and returns once it owns the notification area."""
-        self.tray = self.spawn(["trayer", *TRAYER_ARGS], stdout=subprocess.DEVNULL,
+        """Starts the host and returns once its panel is mapped."""
+        argv, env = self.host.command(self)
+        self.tray = self.spawn(argv, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-        wait_for(lambda: self.windows(pid=self.tray.pid), "trayer's panel to be mapped")
+        wait_for(lambda: self.windows(pid=self.tray.pid), argv[0] + "'s panel to be mapped")
 
     def stop_tray(self):
-        """Stops trayer, which takes the notification area and its icons away."""
+        """Stops the host, which takes the notification area and its icons away."""
         if self.tray is not None:
             stop_process(self.tray)
             self._processes.remove(self.tray)
@@ -253,6 +275,15 @@ class XSession(Session):
     def minimize(self, window):
         """Asks the window manager to minimise the window."""
         self.run("xdotool", "windowminimize", str(window))
+
+    def stacking(self):
+        """The managed windows' ids from bottom to top, as the window manager stacks them."""
+        listed = self.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").partition("#")[2]
+        return [int(window, 16) for window in listed.replace(",", " ").split()]
+
+    def active_window(self):
+        """The window that has the keyboard."""
+        return self.run("xdotool", "getactivewindow").strip()
 
     def screenshot(self, window, path):
         """Saves a picture of the window to path (PNG)."""

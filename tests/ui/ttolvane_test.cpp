@@ -22,10 +22,12 @@
 #include "recordingsoundoutput.h"
 #include "tabout.h"
 #include "talarm.h"
+#include "trayfallback.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QLabel>
@@ -39,12 +41,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int deadlineMs = 10'000;
 
@@ -102,6 +107,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs))
             << "the window stayed on screen";
         // The hide itself queues another one, which would undo a show that came before it.
+        runWhatIsQueued();
+    }
+
+    // Returns once what is queued so far has run.
+    void runWhatIsQueued() {
         bool ran = false;
         QMetaObject::invokeMethod(
             &windows, [&] { ran = true; }, Qt::QueuedConnection);
@@ -135,6 +145,12 @@ protected:
     }
 
     void waitUntilActive() { ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), deadlineMs)); }
+
+    // Once the window is shown, which may come after a grace, and on screen.
+    void waitUntilExposed() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    }
 
     CallLog log;
     FakeNotificationArea area{log};
@@ -290,7 +306,7 @@ TEST_F(ClockWindow, MinimizeHidesToTheNotificationArea) {
 TEST_F(ClockWindow, WithoutNotificationAreaMinimizeMinimises) {
     area.setAvailable(false);
     create();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    waitUntilExposed();
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
     triggerFromEventLoop(item("Minimize1"));
     QTest::qWait(0);
@@ -301,10 +317,81 @@ TEST_F(ClockWindow, WithoutNotificationAreaMinimizeMinimises) {
 TEST_F(ClockWindow, OnceTheNotificationAreaAppearsMinimizeHides) {
     area.setAvailable(false);
     create();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    // Brought up by the user (a second start), so it stays when the area comes.
+    window->TrayIcon1DblClick();
+    waitUntilExposed();
     area.setAvailable(true);
+    runWhatIsQueued();
+    EXPECT_TRUE(window->isVisible());
     triggerFromEventLoop(item("Minimize1"));
     EXPECT_FALSE(window->isVisible());
+}
+
+// Runs the event loop until the grace of the fallback has passed; what it must not do shows
+// only then.
+void outlast(std::chrono::milliseconds grace) {
+    QElapsedTimer running;
+    running.start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::chrono::milliseconds(running.elapsed()) > grace + 500ms; },
+        static_cast<int>((grace + 2s).count())));
+}
+
+// Whether the last call to the area added the icon; the log starts again empty.
+bool iconAdded(CallLog& log) {
+    const std::vector<std::string> calls = log.take();
+    return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
+}
+
+// A panel that comes while the forms are made, before the run step: only the icon.
+TEST_F(ClockWindow, AnAreaThatComesBeforeTheRunStepGetsOnlyTheIcon) {
+    area.setAvailable(false);
+    window = std::make_unique<TTolvane>(
+        ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    window->showAtStart();
+    runWhatIsQueued();
+    EXPECT_FALSE(window->isVisible());
+    outlast(TrayFallback::startGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A panel that comes up a moment after the program: only the icon, as if it had been first.
+TEST_F(ClockWindow, AnAreaThatComesWithinTheStartGraceGetsOnlyTheIcon) {
+    area.setAvailable(false);
+    create();
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    outlast(TrayFallback::startGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A panel that comes later still: the window that stood in for it goes back into it.
+TEST_F(ClockWindow, AnAreaThatComesAfterTheStartGraceTakesTheWindowBack) {
+    area.setAvailable(false);
+    create();
+    waitUntilExposed();
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs));
+}
+
+// A modal dialog open over the stand-in window: the user is at work in it.
+TEST_F(ClockWindow, AnAreaThatComesWhileADialogIsOpenLeavesTheWindow) {
+    area.setAvailable(false);
+    create();
+    waitUntilExposed();
+    bool stayed = false;
+    auto waiter = whenModalShows<TAbout>([&](TAbout& box) {
+        area.setAvailable(true);
+        QApplication::processEvents();
+        stayed = window->isVisible() && box.isVisible();
+        box.findChild<QPushButton*>("BitBtn1")->click();
+    });
+    triggerFromEventLoop(item("About1"));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
@@ -315,6 +402,34 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
     // Without the area, Minimize minimises instead of hiding.
     triggerFromEventLoop(item("Minimize1"));
     EXPECT_TRUE(window->isVisible());
+    // Shown only for the missing area, it goes back when the area does.
+    area.setAvailable(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs));
+}
+
+// A panel that restarts is back within the grace: the icon returns and nothing pops up.
+TEST_F(ClockWindow, AnAreaBackWithinTheGraceLeavesTheWindowAsItWas) {
+    createHidden();
+    area.setAvailable(false);
+    EXPECT_FALSE(iconAdded(log));
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    outlast(TrayFallback::returnGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The window the user has open stays, in front of nothing new, while the area is away and
+// when it comes back.
+TEST_F(ClockWindow, AnOpenWindowStaysWhileTheAreaGoesAndComes) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    waitUntilActive();
+    area.setAvailable(false);
+    outlast(TrayFallback::returnGrace);
+    EXPECT_TRUE(window->isVisible());
+    area.setAvailable(true);
+    runWhatIsQueued();
+    EXPECT_TRUE(window->isVisible());
 }
 
 // The area can go while the hides the icon asked for at start-up are still queued: the clock
@@ -322,11 +437,9 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
 TEST_F(ClockWindow, WhenTheNotificationAreaGoesDuringStartUpTheClockStaysUp) {
     create();
     area.setAvailable(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
-    bool queuedBeforeRan = false;
-    QMetaObject::invokeMethod(
-        &windows, [&] { queuedBeforeRan = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queuedBeforeRan; }, deadlineMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->isVisible() && !window->isMinimized(); }, deadlineMs));
+    runWhatIsQueued();
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
 }
