@@ -4,11 +4,14 @@
 #include "alarmstate.h"
 #include "application.h"
 #include "errordisplay.h"
+#include "extensionarrowstyle.h"
 #include "fonts.h"
+#include "fontwarmup.h"
 #include "forms.h"
 #include "inisettingsstore.h"
 #include "lazysoundoutput.h"
 #include "localclock.h"
+#include "memorytrim.h"
 #include "programicon.h"
 #include "qtnotificationarea.h"
 #include "qtwindowsystem.h"
@@ -22,8 +25,11 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Fontconfig's set-up is the slowest step before the first form; it overlaps the rest.
+    FontWarmUp fontWarmUp;
     MessageBoxErrorDisplay errorDisplay;
     TApplication application(argc, argv, errorDisplay);
+    TApplication::setStyle(new ExtensionArrowStyle);
     application.setTitle(QStringLiteral("Tolvane"));
     TApplication::setDesktopFileName(QStringLiteral("org.example.Tolvane"));
     TApplication::setQuitOnLastWindowClosed(false);
@@ -47,10 +53,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<TTolvane> clockWindow;
     std::unique_ptr<TAlarm> alarmDialog;
     std::unique_ptr<TAbout> aboutBox;
+    MemoryTrim memoryTrim;
     return application.run([&] {
         icon = programIcon();
         TApplication::setWindowIcon(icon);
         notificationArea = std::make_unique<QtNotificationArea>(windows);
+        fontWarmUp.wait();
         clockWindow = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, *notificationArea, icon});
         Tolvane = clockWindow.get();
@@ -63,6 +71,9 @@ int main(int argc, char** argv) {
 
         aboutBox = std::make_unique<TAbout>(clockWindow.get());
         About = aboutBox.get();
+        memoryTrim.watch(*clockWindow);
+        memoryTrim.watch(*alarmDialog);
+        memoryTrim.watch(*aboutBox);
 
         QObject::connect(&instance, &SingleInstance::activationRequested, clockWindow.get(),
                          &TTolvane::TrayIcon1DblClick);
