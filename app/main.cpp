@@ -6,7 +6,6 @@
 #include "errordisplay.h"
 #include "extensionarrowstyle.h"
 #include "fonts.h"
-#include "fontwarmup.h"
 #include "forms.h"
 #include "inisettingsstore.h"
 #include "lazysoundoutput.h"
@@ -25,8 +24,6 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    // Fontconfig's set-up is the slowest step before the first form; it overlaps the rest.
-    FontWarmUp fontWarmUp;
     MessageBoxErrorDisplay errorDisplay;
     TApplication application(argc, argv, errorDisplay);
     TApplication::setStyle(new ExtensionArrowStyle);
@@ -58,7 +55,6 @@ int main(int argc, char** argv) {
         icon = programIcon();
         TApplication::setWindowIcon(icon);
         notificationArea = std::make_unique<QtNotificationArea>(windows);
-        fontWarmUp.wait();
         clockWindow = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, *notificationArea, icon});
         Tolvane = clockWindow.get();

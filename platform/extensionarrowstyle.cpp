@@ -3,29 +3,19 @@
 
 #include "builtinpicture.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QStyleOption>
 
-namespace {
-
-QIcon arrow(const QString& direction) {
-    const QString path =
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1%2.png");
-    return BuiltInPicture::icon({path.arg(direction, QStringLiteral("8")),
-                                 path.arg(direction, QStringLiteral("16")),
-                                 path.arg(direction, QStringLiteral("32"))});
-}
-
-} // namespace
-
-ExtensionArrowStyle::ExtensionArrowStyle()
-    : leftToRight(arrow(QString())), rightToLeft(arrow(QStringLiteral("rtl-"))) {}
-
 QIcon ExtensionArrowStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                                         const QWidget* widget) const {
-    if (icon != SP_ToolBarHorizontalExtensionButton)
-        return QProxyStyle::standardIcon(icon, option, widget);
     const Qt::LayoutDirection direction =
         option ? option->direction : QGuiApplication::layoutDirection();
-    return direction == Qt::RightToLeft ? rightToLeft : leftToRight;
+    const QString path =
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1%2.png")
+            .arg(direction == Qt::RightToLeft ? QStringLiteral("rtl-") : QString());
+    // A Qt that keeps its pictures elsewhere gets its own arrow, plugins and all.
+    if (icon != SP_ToolBarHorizontalExtensionButton || !QFile::exists(path.arg(8)))
+        return QProxyStyle::standardIcon(icon, option, widget);
+    return BuiltInPicture::icon({path.arg(8), path.arg(16), path.arg(32)});
 }

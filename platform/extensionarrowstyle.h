@@ -11,12 +11,6 @@
 class ExtensionArrowStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    ExtensionArrowStyle();
-
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
-
-private:
-    QIcon leftToRight;
-    QIcon rightToLeft;
 };

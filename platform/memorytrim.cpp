@@ -18,7 +18,9 @@ MemoryTrim::MemoryTrim() {
     pending.start();
 }
 
-void MemoryTrim::watch(QWidget& form) { form.installEventFilter(this); }
+void MemoryTrim::watch(QWidget& form) {
+    form.installEventFilter(this);
+}
 
 bool MemoryTrim::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide)
