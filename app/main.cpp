@@ -4,11 +4,13 @@
 #include "alarmstate.h"
 #include "application.h"
 #include "errordisplay.h"
+#include "extensionarrowstyle.h"
 #include "fonts.h"
 #include "forms.h"
 #include "inisettingsstore.h"
 #include "lazysoundoutput.h"
 #include "localclock.h"
+#include "memorytrim.h"
 #include "programicon.h"
 #include "qtnotificationarea.h"
 #include "qtwindowsystem.h"
@@ -24,6 +26,7 @@
 int main(int argc, char** argv) {
     MessageBoxErrorDisplay errorDisplay;
     TApplication application(argc, argv, errorDisplay);
+    TApplication::setStyle(new ExtensionArrowStyle);
     application.setTitle(QStringLiteral("Tolvane"));
     TApplication::setDesktopFileName(QStringLiteral("org.example.Tolvane"));
     TApplication::setQuitOnLastWindowClosed(false);
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TTolvane> clockWindow;
     std::unique_ptr<TAlarm> alarmDialog;
     std::unique_ptr<TAbout> aboutBox;
+    MemoryTrim memoryTrim;
     return application.run([&] {
         icon = programIcon();
         TApplication::setWindowIcon(icon);
@@ -63,6 +67,9 @@ int main(int argc, char** argv) {
 
         aboutBox = std::make_unique<TAbout>(clockWindow.get());
         About = aboutBox.get();
+        memoryTrim.watch(*clockWindow);
+        memoryTrim.watch(*alarmDialog);
+        memoryTrim.watch(*aboutBox);
 
         QObject::connect(&instance, &SingleInstance::activationRequested, clockWindow.get(),
                          &TTolvane::TrayIcon1DblClick);

@@ -149,11 +149,12 @@ class XWatch:
                 return window
         return None
 
-    def mapped_client(self, wm_class):
-        """A mapped window that the window manager took on whose WM_CLASS holds wm_class."""
+    def mapped_client(self, wm_class, managed=True):
+        """A mapped window whose WM_CLASS holds wm_class and, when managed, that the window
+        manager took on (without a window manager, one mapped is enough)."""
         self._take_events()
         for window, names in self._clients.items():
-            if (wm_class.encode() in names and self._property(window, "WM_STATE") is not None
-                    and self._viewable(window)):
+            if (wm_class.encode() in names and self._viewable(window)
+                    and (not managed or self._property(window, "WM_STATE") is not None)):
                 return window
         return None

@@ -69,6 +69,16 @@ class TrayTest(ProgramTest):
                        if re.search(r"/(libpulse|libsndfile|tolvane-sound)[^/]*$", path)]
         self.assertEqual(sound_files, [])
 
+    def test_shows_its_window_without_image_plugins(self):
+        # Its pictures are decoded by Qt's own readers; the menu bar's overflow arrow once
+        # made Qt load every image-format plugin and the SVG libraries to guess a PNG.
+        tolvane = self.tolvane()
+        tolvane.start()
+        self.show_window(tolvane)
+        plugins = [path for path in tolvane.mapped_files()
+                   if re.search(r"/(imageformats|iconengines)/|/libQt6Svg[^/]*$", path)]
+        self.assertEqual(plugins, [])
+
     def test_a_double_click_shows_the_window_at_normal_size_with_its_taskbar_entry(self):
         tolvane = self.tolvane()
         tolvane.start()

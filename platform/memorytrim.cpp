@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "memorytrim.h"
+
+#include <QEvent>
+#include <QPixmapCache>
+#include <QWidget>
+
+#include <malloc.h>
+
+MemoryTrim::MemoryTrim() {
+    pending.setSingleShot(true);
+    pending.setInterval(0);
+    connect(&pending, &QTimer::timeout, [] {
+        // Styles keep pictures drawn for a form here; a hidden program draws none.
+        QPixmapCache::clear();
+        malloc_trim(0);
+    });
+    pending.start();
+}
+
+void MemoryTrim::watch(QWidget& form) {
+    form.installEventFilter(this);
+}
+
+bool MemoryTrim::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide)
+        pending.start();
+    return QObject::eventFilter(watched, event);
+}

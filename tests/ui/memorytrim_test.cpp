@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "memorytrim.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool cached(const QString& key) {
+    QPixmap found;
+    return QPixmapCache::find(key, &found);
+}
+
+void cache(const QString& key) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    QPixmapCache::insert(key, pixmap);
+}
+
+TEST(MemoryTrim, DropsCachedPicturesOnceTheLoopRuns) {
+    MemoryTrim trim;
+    cache(QStringLiteral("built"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cached(QStringLiteral("built")));
+}
+
+TEST(MemoryTrim, DropsCachedPicturesAfterAWatchedFormIsHidden) {
+    MemoryTrim trim;
+    QCoreApplication::processEvents();
+    QWidget form;
+    trim.watch(form);
+    form.show();
+    cache(QStringLiteral("shown"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cached(QStringLiteral("shown"))) << "a shown form keeps what it draws";
+    form.hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cached(QStringLiteral("shown")));
+}
+
+} // namespace
