@@ -3,32 +3,15 @@
 // to Qt's own decoding: a wallpaper-sized bitmap, and the longest run-length data there can be
 // (every pixel a run of its own).
 #include "pictureloader.h"
+#include "bitmapfiles.h"
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QByteArray bitmapHeader(int width, int height, int bitCount, int compression, qint64 dataSize) {
-    const int paletteSize = bitCount == 8 ? 256 * 4 : 0;
-    QByteArray bytes(54 + paletteSize, '\0');
-    char* at = bytes.data();
-    at[0] = 'B';
-    at[1] = 'M';
-    qToLittleEndian<quint32>(bytes.size() + dataSize, at + 2);
-    qToLittleEndian<quint32>(bytes.size(), at + 10);
-    qToLittleEndian<quint32>(40, at + 14);
-    qToLittleEndian<qint32>(width, at + 18);
-    qToLittleEndian<qint32>(height, at + 22);
-    qToLittleEndian<quint16>(1, at + 26);
-    qToLittleEndian<quint16>(bitCount, at + 28);
-    qToLittleEndian<quint32>(compression, at + 30);
-    return bytes;
-}
 
 QString wallpaper(const QTemporaryDir& dir) {
     constexpr int Width = 1920;
@@ -37,7 +20,7 @@ QString wallpaper(const QTemporaryDir& dir) {
     const QString path = dir.filePath("wallpaper.bmp");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(bitmapHeader(Width, Height, 24, 0, data.size()) + data);
+    file.write(bitmapHeaders(Width, Height, 24, 0, 0, data.size()) + data);
     return path;
 }
 
@@ -54,7 +37,7 @@ QString singlePixelRuns(const QTemporaryDir& dir) {
     const QString path = dir.filePath("runs.bmp");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(bitmapHeader(Side, Side, 8, 1, data.size()) + data);
+    file.write(bitmapHeaders(Side, Side, 8, 1, 256, data.size()) + data);
     return path;
 }
 
