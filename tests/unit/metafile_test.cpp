@@ -3,13 +3,13 @@
 // broken files) and on small hand-made files that each exercise one kind of record.
 #include "exception.h"
 #include "metafileimage.h"
+#include "metafiles.h"
 
 #include <QFile>
-#include <QtEndian>
-#include <bit>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <vector>
 
 namespace {
 QByteArray sample(const QString& name) {
@@ -47,55 +47,6 @@ double differingShare(const QImage& ours, const QImage& reference, int tolerance
     return double(differing) / (qint64(a.width()) * a.height());
 }
 
-void appendLe32(QByteArray& bytes, quint32 value) {
-    char buffer[4];
-    qToLittleEndian(value, buffer);
-    bytes.append(buffer, 4);
-}
-
-void appendLe16(QByteArray& bytes, quint16 value) {
-    char buffer[2];
-    qToLittleEndian(value, buffer);
-    bytes.append(buffer, 2);
-}
-
-// Builds an EMF of 100 x 100 pixels: a header, the records added, and EOF.
-class EmfBuilder {
-public:
-    EmfBuilder& record(quint32 type, std::initializer_list<quint32> parameters) {
-        appendLe32(records, type);
-        appendLe32(records, quint32(8 + 4 * parameters.size()));
-        for (quint32 p : parameters)
-            appendLe32(records, p);
-        ++count;
-        return *this;
-    }
-    static quint32 f(float value) { return std::bit_cast<quint32>(value); }
-
-    QByteArray bytes() const {
-        QByteArray eof;
-        appendLe32(eof, 14);
-        appendLe32(eof, 20);
-        appendLe32(eof, 0);
-        appendLe32(eof, 0);
-        appendLe32(eof, 20);
-        QByteArray header;
-        for (quint32 v : {1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, 2646u, 2646u, 0x464D4520u, 0x10000u})
-            appendLe32(header, v);
-        appendLe32(header, quint32(88 + records.size() + eof.size()));
-        appendLe32(header, count + 2);
-        appendLe16(header, 4); // handles
-        appendLe16(header, 0);
-        for (quint32 v : {0u, 0u, 0u, 1024u, 768u, 271u, 203u})
-            appendLe32(header, v);
-        return header + records + eof;
-    }
-
-private:
-    QByteArray records;
-    quint32 count = 0;
-};
-
 enum : quint32 {
     EmrSetWorldTransform = 35,
     EmrSelectObject = 37,
@@ -124,7 +75,7 @@ class WmfBuilder {
 public:
     WmfBuilder() { record(0x020C, {100, 100}); } // SetWindowExt, y before x
 
-    WmfBuilder& record(quint16 function, std::initializer_list<quint16> parameters) {
+    WmfBuilder& record(quint16 function, const std::vector<quint16>& parameters) {
         appendLe32(records, quint32(3 + parameters.size()));
         appendLe16(records, function);
         for (quint16 p : parameters)
@@ -204,8 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"wmf-gdiwmfboundariesbug.wmf", {324, 252}},
         // The bounds (-256..1369) are wrong; the frame at 96 dpi is right.
         SizeCase{"emf-pillow-drawing.emf", {110, 110}},
-        // Bounds that agree with the frame give exact device pixels: the bitmap shows 1:1.
-        SizeCase{"emf-libgdiplus-test.emf", {100, 100}},
+        // A frame of 19.25 x 18.70 mm on a 130 dpi reference device: its 100 px bounds are
+        // that device's pixels, not the screen's, so the frame decides.
+        SizeCase{"emf-libgdiplus-test.emf", {73, 71}},
         SizeCase{"emf-milkmateya01.emf", {755, 1071}},
         SizeCase{"gen-libreoffice-features.emf", {188, 108}}),
     [](const auto& info) {
@@ -286,11 +238,6 @@ std::function<QByteArray()> cut(const char* name, qsizetype length) {
 std::function<QByteArray()> patched(const char* name, qsizetype at, QByteArray values) {
     return [=] { return sample(name).replace(at, values.size(), values); };
 }
-
-// An EMF whose one polygon claims more points than its record holds.
-QByteArray overlongPolygon() {
-    return EmfBuilder().record(3, {0, 0, 10, 10, 1000, 1, 1}).bytes();
-}
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -319,8 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A placeable header with zero units per inch has no size.
         BrokenCase{"WmfZeroInch", patched("wmf-pillow-drawing.wmf", 14, QByteArray(2, '\0'))},
         // A frame far larger than the 8192 pixel cap.
-        BrokenCase{"EmfHugeFrame", patched("emf-pillow-drawing.emf", 35, "\x40")},
-        BrokenCase{"EmfPolygonPastRecord", overlongPolygon}),
+        BrokenCase{"EmfHugeFrame", patched("emf-pillow-drawing.emf", 35, "\x40")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A metafile picture takes either kind whatever the name says, as Windows' does.
@@ -343,7 +289,7 @@ TEST(Metafile, StartsFromWhite) {
     EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
 }
 
-TEST(Metafile, LibgdiplusBitmapIsShownOneToOne) {
+TEST(Metafile, LibgdiplusBitmapFillsThePicture) {
     const QImage image = renderMetafile(sample("emf-libgdiplus-test.emf"));
     // The orange frame at the edge, as the README describes it.
     const QRgb edge = image.pixel(1, 50);
@@ -488,15 +434,6 @@ TEST(Metafile, StretchDibitsDecodesRle8) {
     EXPECT_EQ(image.pixel(80, 80), qRgb(0, 255, 0));
 }
 
-// A DIB whose header promises more pixels than the record holds is broken, not drawn.
-TEST(Metafile, StretchDibitsWithShortBitsIsNotValid) {
-    EmfBuilder emf;
-    emf.record(81, {0,  0,   99, 99, 0,          0,   0,   0,  2, 2,   80,
-                    40, 120, 16, 0,  0x00CC0020, 100, 100, 40, 2, 200, 1 | 24 << 16,
-                    0,  16,  0,  0,  0,          0,   0,   0,  0, 0});
-    EXPECT_EQ(errorOf(emf.bytes()), "Metafile is not valid");
-}
-
 namespace {
 // Dark pixels inside the rectangle.
 int darkPixels(const QImage& image, const QRect& rect) {
@@ -542,3 +479,339 @@ TEST(Metafile, FuzzFindingsDrawOrAreRefused) {
         EXPECT_TRUE(outcome == "no error" || outcome == "Metafile is not valid") << name;
     }
 }
+
+namespace {
+constexpr quint32 EmrComment = 70;
+constexpr quint32 EmrCreatePen = 38;
+constexpr quint32 EmrPolyline = 4;
+constexpr quint32 EmrEllipse = 42;
+constexpr quint32 NullBrush = 0x80000005;
+
+// A comment of whatever bytes, to bring a file to a size.
+QByteArray padding(qsizetype bytes) {
+    QByteArray payload;
+    appendLe32(payload, quint32(bytes - 4));
+    return payload + QByteArray(bytes - 4, 'x');
+}
+
+// A red 11 px pen across the middle and a blue brush in the top-left quarter, both from the
+// object table, the file padded by a comment to exactly size bytes.
+QByteArray paddedPenAndBrush(qsizetype size) {
+    const auto draw = [](EmfBuilder& emf) -> EmfBuilder& {
+        return emf.record(EmrCreatePen, {1, 0, 11, 0, 0x000000FF})
+            .record(EmrSelectObject, {1})
+            .record(EmrPolyline, {0, 0, 100, 100, 2, 0, 70, 100, 70})
+            .record(EmrSelectObject, {NullPen})
+            .record(EmrCreateBrush, {2, 0, 0x00FF0000, 0})
+            .record(EmrSelectObject, {2})
+            .record(EmrRectangle, {0, 0, 40, 40});
+    };
+    EmfBuilder probe;
+    const qsizetype unpadded = draw(probe).bytes().size();
+    EmfBuilder emf;
+    draw(emf).rawRecord(EmrComment, padding(size - unpadded - 8));
+    return emf.bytes();
+}
+
+struct PaddedCase {
+    const char* name;
+    qsizetype size;
+};
+
+void PrintTo(const PaddedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+} // namespace
+
+class MetafileObjectTableSize : public testing::TestWithParam<PaddedCase> {};
+
+// The table is as large as the header's handle count, whatever the file's length.
+TEST_P(MetafileObjectTableSize, KeepsThePensAndBrushes) {
+    const QByteArray bytes = paddedPenAndBrush(GetParam().size);
+    ASSERT_EQ(bytes.size(), GetParam().size);
+    const QImage image = renderMetafile(bytes);
+    EXPECT_EQ(image.pixel(90, 70), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Emf, MetafileObjectTableSize,
+    testing::Values(
+        // The low half of the file's length is 0: a table sized from it is empty.
+        PaddedCase{"ExactlySixtyFourKiB", 65536},
+        // Just over: a table of one slot, too small for the second object.
+        PaddedCase{"JustOverSixtyFourKiB", 65540},
+        PaddedCase{"JustOverOneHundredTwentyEightKiB", 131076},
+        // An ordinary small file, which the length happened to size right.
+        PaddedCase{"Small", 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// The header of an EMF+ comment: EmfPlusHeader with the dual flag or not, at 96 dpi.
+QByteArray emfPlusHeader(bool dual) {
+    QByteArray payload;
+    for (quint32 v : {28u, 0x2B464D45u})
+        appendLe32(payload, v);
+    appendLe16(payload, 0x4001);
+    appendLe16(payload, dual ? 1 : 0);
+    for (quint32 v : {28u, 16u, 0xDBC01002u, 0u, 96u, 96u})
+        appendLe32(payload, v);
+    return payload;
+}
+} // namespace
+
+// An EMF+ only file draws with records this player does not draw: refused, not shown white.
+TEST(Metafile, EmfPlusOnlyIsNotValid) {
+    EmfBuilder emf;
+    emf.rawRecord(EmrComment, emfPlusHeader(false));
+    EXPECT_EQ(errorOf(emf.bytes()), "Metafile is not valid");
+}
+
+// A dual file says its EMF records draw the whole picture: they are drawn.
+TEST(Metafile, DualEmfPlusIsDrawnFromItsEmfRecords) {
+    EmfBuilder emf;
+    emf.rawRecord(EmrComment, emfPlusHeader(true));
+    EXPECT_TRUE(black(renderMetafile(fillAll(emf).bytes()), 50, 50));
+}
+
+struct FrameCase {
+    const char* name;
+    QRect frame;  // hundredths of a millimetre
+    QRect bounds; // reference device pixels
+    QSize devicePixels;
+    QSize deviceMillimetres;
+    QSize size;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MetafileEmfSize : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(MetafileEmfSize, IsTheFrameAt96Dpi) {
+    const FrameCase& c = GetParam();
+    EmfBuilder emf;
+    emf.frame(c.frame).bounds(c.bounds).referenceDevice(c.devicePixels, c.deviceMillimetres);
+    EXPECT_EQ(renderMetafile(fillAll(emf).bytes()).size(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, MetafileEmfSize,
+    testing::Values(
+        // A4 landscape for a 1200 dpi printer: its bounds are the printer's pixels (far over the
+        // 8192 px cap), the picture is the page on the screen.
+        FrameCase{"A4For1200DpiPrinter", QRect(QPoint(0, 0), QPoint(29699, 20999)),
+                  QRect(QPoint(0, 0), QPoint(14030, 9920)), QSize(14031, 9921), QSize(297, 210),
+                  QSize(1122, 794)},
+        // Bounds that disagree with the frame do not move the size.
+        FrameCase{"BoundsWrong", QRect(QPoint(0, 0), QPoint(2646, 1323)),
+                  QRect(QPoint(-256, -256), QPoint(5000, 5000)), QSize(1024, 768), QSize(271, 203),
+                  QSize(100, 50)},
+        // No frame: the bounds in millimetres of the reference device, here 192 dpi.
+        FrameCase{"NoFrame", QRect(), QRect(QPoint(0, 0), QPoint(399, 199)), QSize(1920, 1080),
+                  QSize(254, 143), QSize(200, 100)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// 1000 ellipses each over the whole of an 8192 px square picture: 24 KB that would keep the
+// player busy for many seconds.
+QByteArray pageEllipsesEmf(int count) {
+    EmfBuilder emf;
+    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
+        .bounds(QRect(0, 0, 8192, 8192))
+        .referenceDevice(QSize(960, 960), QSize(254, 254))
+        .record(EmrSelectObject, {NullPen})
+        .record(EmrSelectObject, {BlackBrush});
+    for (int i = 0; i < count; ++i)
+        emf.record(EmrEllipse, {0, 0, 8192, 8192});
+    return emf.bytes();
+}
+
+// The same as a placeable WMF, 8192 px at 96 units per inch.
+QByteArray pageEllipsesWmf(int count) {
+    QByteArray placeable;
+    appendLe32(placeable, 0x9AC6CDD7);
+    for (quint16 v : {0, 0, 0, 8192, 8192, 96, 0, 0})
+        appendLe16(placeable, v);
+    quint16 checksum = 0;
+    for (qsizetype i = 0; i < 20; i += 2)
+        checksum ^= qFromLittleEndian<quint16>(placeable.constData() + i);
+    appendLe16(placeable, checksum);
+    WmfBuilder wmf;
+    wmf.record(0x020C, {8192, 8192}).record(0x02FC, {0, 0, 0, 0}).record(0x012D, {0});
+    for (int i = 0; i < count; ++i)
+        wmf.record(0x0418, {8192, 8192, 0, 0});
+    return placeable + wmf.bytes();
+}
+
+// A 300 px pen drawn corner to corner: its outline is rasterised over the whole square.
+QByteArray wideDiagonalsEmf(int count) {
+    EmfBuilder emf;
+    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
+        .bounds(QRect(0, 0, 8192, 8192))
+        .referenceDevice(QSize(960, 960), QSize(254, 254))
+        .record(EmrCreatePen, {1, 0, 300, 0, 0})
+        .record(EmrSelectObject, {1});
+    for (int i = 0; i < count; ++i)
+        emf.record(EmrPolyline, {0, 0, 8192, 8192, 2, 0, 0, 8192, 8192});
+    return emf.bytes();
+}
+
+struct CostCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    bool accepted;
+};
+
+void PrintTo(const CostCase& c, std::ostream* os) {
+    *os << c.name;
+}
+} // namespace
+
+class MetafileWorkBudget : public testing::TestWithParam<CostCase> {};
+
+// The budget counts work, not time: the outcome is the same on every machine.
+TEST_P(MetafileWorkBudget, RefusesOnlyFilesOfTooMuchDrawing) {
+    EXPECT_EQ(errorOf(GetParam().bytes()),
+              GetParam().accepted ? "no error" : "Metafile is not valid");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MetafileWorkBudget,
+    testing::Values(
+        // The file of the report: 1000 page-sized ellipses, 22 s of drawing.
+        CostCase{"ThousandPageEllipsesEmf", [] { return pageEllipsesEmf(1000); }, false},
+        CostCase{"ThousandPageEllipsesWmf", [] { return pageEllipsesWmf(1000); }, false},
+        CostCase{"ThousandWideDiagonals", [] { return wideDiagonalsEmf(1000); }, false},
+        // A few such fills are what a large picture has: a background and some shapes.
+        CostCase{"FivePageEllipses", [] { return pageEllipsesEmf(5); }, true},
+        CostCase{"FivePageEllipsesWmf", [] { return pageEllipsesWmf(5); }, true},
+        CostCase{"ThreeWideDiagonals", [] { return wideDiagonalsEmf(3); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+constexpr quint16 WmfCreateRegion = 0x06FF;
+constexpr quint16 WmfDibCreatePatternBrush = 0x0142;
+constexpr quint16 WmfPolygon = 0x0324;
+constexpr quint16 WmfTextOut = 0x0521;
+
+struct WmfObjectCase {
+    const char* name;
+    quint16 function;
+    std::vector<quint16> parameters;
+};
+
+void PrintTo(const WmfObjectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+} // namespace
+
+class MetafileUnreadableWmfObject : public testing::TestWithParam<WmfObjectCase> {};
+
+// The unreadable object takes slot 0, so the red brush is in slot 1 and the null pen in slot 2.
+// Had it taken none, slot 1 would be the pen and slot 2 empty: the fill would stay white.
+TEST_P(MetafileUnreadableWmfObject, TakesItsSlotAndThePlayGoesOn) {
+    WmfBuilder wmf;
+    wmf.record(GetParam().function, GetParam().parameters)
+        .record(WmfCreateBrush, {0, 0x00FF, 0, 0})
+        .record(WmfCreatePen, {5, 0, 0, 0, 0})
+        .record(WmfSelectObject, {1})
+        .record(WmfSelectObject, {2})
+        .record(WmfRectangle, {101, 101, 0, 0});
+    const QImage image = renderMetafile(wmf.bytes());
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, MetafileUnreadableWmfObject,
+    testing::Values(
+        // The region of the report: five scans announced, the record ends inside the first.
+        WmfObjectCase{"RegionRunningPastItsRecord",
+                      WmfCreateRegion,
+                      {0, 6, 0, 0, 60, 5, 1, 0, 0, 10, 10, 2, 0, 10}},
+        // A pen record cut after its style.
+        WmfObjectCase{"PenCutShort", WmfCreatePen, {0}},
+        // A pattern brush whose bitmap header promises 2 x 2 pixels and holds none.
+        WmfObjectCase{"PatternBrushWithoutItsBits",
+                      WmfDibCreatePatternBrush,
+                      {5, 0, 40, 0, 2, 0, 2, 0, 1, 24, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same for EMF, where the record names the slot: the brush of the broken record is not the
+// one drawn with, and the file is not refused.
+TEST(Metafile, UnreadableEmfObjectLeavesItsSlotEmptyAndThePlayGoesOn) {
+    EmfBuilder emf;
+    emf.record(EmrSelectObject, {NullPen})
+        .record(EmrCreateBrush, {1, 0, 0x000000FF, 0}) // solid red
+        // A pattern brush in slot 1 whose bitmap lies past its record.
+        .record(94, {1, 0, 1000, 40, 1040, 16})
+        .record(EmrSelectObject, {BlackBrush})
+        .record(EmrSelectObject, {1})
+        .record(EmrRectangle, {0, 0, 101, 101});
+    EXPECT_TRUE(black(renderMetafile(emf.bytes()), 50, 50));
+}
+
+namespace {
+struct SkippedCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+void PrintTo(const SkippedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The record, then the whole picture filled black.
+std::function<QByteArray()> emfThenFill(quint32 type, std::initializer_list<quint32> parameters) {
+    const std::vector<quint32> kept(parameters);
+    return [=] {
+        EmfBuilder emf;
+        QByteArray payload;
+        for (quint32 p : kept)
+            appendLe32(payload, p);
+        emf.rawRecord(type, payload);
+        return fillAll(emf).bytes();
+    };
+}
+
+std::function<QByteArray()> wmfThenFill(quint16 function, std::vector<quint16> parameters) {
+    return [=] {
+        WmfBuilder wmf;
+        wmf.record(function, parameters);
+        return fillAllWith(wmf, 0, 0).bytes();
+    };
+}
+} // namespace
+
+class MetafileUnreadableDrawing : public testing::TestWithParam<SkippedCase> {};
+
+// A drawing record whose parameters cannot be read is skipped; the records after it are drawn.
+TEST_P(MetafileUnreadableDrawing, IsSkipped) {
+    const QImage image = renderMetafile(GetParam().bytes());
+    EXPECT_TRUE(black(image, 50, 50));
+    EXPECT_TRUE(black(image, 5, 95));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, MetafileUnreadableDrawing,
+    testing::Values(
+        // A polygon that claims more points than its record holds.
+        SkippedCase{"EmfPolygonPastRecord", emfThenFill(3, {0, 0, 10, 10, 1000, 1, 1})},
+        // A DIB whose header promises more rows than the record's bits hold.
+        SkippedCase{
+            "EmfStretchDibitsWithShortBits",
+            emfThenFill(81, {0,  0,   99, 99, 0,          0,   0,   0,  2, 2,   80,
+                             40, 120, 16, 0,  0x00CC0020, 100, 100, 40, 2, 200, 1 | 24 << 16,
+                             0,  16,  0,  0,  0,          0,   0,   0,  0, 0})},
+        // Text whose characters lie past the record.
+        SkippedCase{"EmfTextPastRecord",
+                    emfThenFill(84, {0, 0, 0, 0, 1, 0, 0, 50, 50, 20, 500, 0, 0, 0, 0, 0, 0})},
+        // Polygon sizes that do not add up to the total.
+        SkippedCase{"EmfPolyPolygonCountsDisagree",
+                    emfThenFill(8, {0, 0, 10, 10, 1, 5, 3, 0, 0, 10, 0, 10, 10})},
+        SkippedCase{"WmfPolygonPastRecord", wmfThenFill(WmfPolygon, {1000, 0, 0, 10, 10})},
+        SkippedCase{"WmfTextOfNegativeLength", wmfThenFill(WmfTextOut, {0x8000, 65, 0, 0})}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+#include <QSize>
+#include <QtEndian>
+#include <bit>
+#include <initializer_list>
+
+inline void appendLe32(QByteArray& bytes, quint32 value) {
+    char buffer[4];
+    qToLittleEndian(value, buffer);
+    bytes.append(buffer, 4);
+}
+
+inline void appendLe16(QByteArray& bytes, quint16 value) {
+    char buffer[2];
+    qToLittleEndian(value, buffer);
+    bytes.append(buffer, 2);
+}
+
+// Builds an EMF: a header, the records added, and EOF. By default 100 x 100 pixels (a frame of
+// 26.46 mm) on a 96 dpi reference device, with four object handles.
+class EmfBuilder {
+public:
+    static quint32 f(float value) { return std::bit_cast<quint32>(value); }
+
+    EmfBuilder& record(quint32 type, std::initializer_list<quint32> parameters) {
+        QByteArray payload;
+        for (quint32 p : parameters)
+            appendLe32(payload, p);
+        return rawRecord(type, payload);
+    }
+    // payload is everything after the type and size, padded here to whole words.
+    EmfBuilder& rawRecord(quint32 type, QByteArray payload) {
+        payload.append(QByteArray((4 - payload.size() % 4) % 4, '\0'));
+        appendLe32(records, type);
+        appendLe32(records, quint32(8 + payload.size()));
+        records += payload;
+        ++count;
+        return *this;
+    }
+
+    // In the reference device's pixels, both edges included.
+    EmfBuilder& bounds(const QRect& box) {
+        boundsBox = box;
+        return *this;
+    }
+    // In hundredths of a millimetre.
+    EmfBuilder& frame(const QRect& box) {
+        frameBox = box;
+        return *this;
+    }
+    EmfBuilder& referenceDevice(QSize pixels, QSize millimetres) {
+        devicePixels = pixels;
+        deviceMillimetres = millimetres;
+        return *this;
+    }
+    EmfBuilder& handles(quint16 count) {
+        handleCount = count;
+        return *this;
+    }
+
+    QByteArray bytes() const {
+        QByteArray eof;
+        for (quint32 v : {14u, 20u, 0u, 0u, 20u})
+            appendLe32(eof, v);
+        QByteArray header;
+        appendLe32(header, 1);
+        appendLe32(header, 88);
+        for (const QRect& box : {boundsBox, frameBox})
+            for (int v : {box.left(), box.top(), box.right(), box.bottom()})
+                appendLe32(header, quint32(v));
+        appendLe32(header, 0x464D4520);
+        appendLe32(header, 0x10000);
+        appendLe32(header, quint32(88 + records.size() + eof.size()));
+        appendLe32(header, count + 2);
+        appendLe16(header, handleCount);
+        appendLe16(header, 0);
+        for (quint32 v : {0u, 0u, 0u})
+            appendLe32(header, v); // no description, no palette
+        for (int v : {devicePixels.width(), devicePixels.height(), deviceMillimetres.width(),
+                      deviceMillimetres.height()})
+            appendLe32(header, quint32(v));
+        return header + records + eof;
+    }
+
+private:
+    QByteArray records;
+    quint32 count = 0;
+    QRect boundsBox{QPoint(0, 0), QPoint(99, 99)};
+    QRect frameBox{QPoint(0, 0), QPoint(2646, 2646)};
+    QSize devicePixels{1024, 768};
+    QSize deviceMillimetres{271, 203};
+    quint16 handleCount = 4;
+};
