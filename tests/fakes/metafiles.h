@@ -20,6 +20,35 @@ inline void appendLe16(QByteArray& bytes, quint16 value) {
     bytes.append(buffer, 2);
 }
 
+// The EMF record types and stock objects the files are built of.
+enum EmrType : quint32 {
+    EmrPolygon = 3,
+    EmrPolyline = 4,
+    EmrSetStretchBltMode = 21,
+    EmrExcludeClip = 29,
+    EmrIntersectClip = 30,
+    EmrSaveDc = 33,
+    EmrRestoreDc = 34,
+    EmrSetWorldTransform = 35,
+    EmrSelectObject = 37,
+    EmrCreatePen = 38,
+    EmrCreateBrush = 39,
+    EmrEllipse = 42,
+    EmrRectangle = 43,
+    EmrBeginPath = 59,
+    EmrEndPath = 60,
+    EmrSelectClipPath = 67,
+    EmrComment = 70,
+    EmrStretchDiBits = 81,
+    EmrExtCreateFont = 82,
+    EmrExtTextOutW = 84,
+};
+enum StockObject : quint32 {
+    BlackBrush = 0x80000004,
+    NullBrush = 0x80000005,
+    NullPen = 0x80000008,
+};
+
 // Builds an EMF: a header, the records added, and EOF. By default 100 x 100 pixels (a frame of
 // 26.46 mm) on a 96 dpi reference device, with four object handles.
 class EmfBuilder {

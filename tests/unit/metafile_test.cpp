@@ -47,22 +47,6 @@ double differingShare(const QImage& ours, const QImage& reference, int tolerance
     return double(differing) / (qint64(a.width()) * a.height());
 }
 
-enum : quint32 {
-    EmrSetWorldTransform = 35,
-    EmrSelectObject = 37,
-    EmrCreateBrush = 39,
-    EmrRectangle = 43,
-    EmrSaveDc = 33,
-    EmrRestoreDc = 34,
-    EmrIntersectClip = 30,
-    EmrExcludeClip = 29,
-    EmrBeginPath = 59,
-    EmrEndPath = 60,
-    EmrSelectClipPath = 67,
-    NullPen = 0x80000008,
-    BlackBrush = 0x80000004,
-};
-
 // Fills the whole picture black, with no outline.
 EmfBuilder& fillAll(EmfBuilder& emf) {
     return emf.record(EmrSelectObject, {NullPen})
@@ -481,11 +465,6 @@ TEST(Metafile, FuzzFindingsDrawOrAreRefused) {
 }
 
 namespace {
-constexpr quint32 EmrComment = 70;
-constexpr quint32 EmrCreatePen = 38;
-constexpr quint32 EmrPolyline = 4;
-constexpr quint32 EmrEllipse = 42;
-constexpr quint32 NullBrush = 0x80000005;
 
 // A comment of whatever bytes, to bring a file to a size.
 QByteArray padding(qsizetype bytes) {
@@ -494,16 +473,17 @@ QByteArray padding(qsizetype bytes) {
     return payload + QByteArray(bytes - 4, 'x');
 }
 
-// A red 11 px pen across the middle and a blue brush in the top-left quarter, both from the
-// object table, the file padded by a comment to exactly size bytes.
+// A red 11 px pen across the middle and a blue brush in the top-left quarter, from slots 5 and 9
+// of a table of ten, the file padded by a comment to exactly size bytes.
 QByteArray paddedPenAndBrush(qsizetype size) {
     const auto draw = [](EmfBuilder& emf) -> EmfBuilder& {
-        return emf.record(EmrCreatePen, {1, 0, 11, 0, 0x000000FF})
-            .record(EmrSelectObject, {1})
+        return emf.handles(10)
+            .record(EmrCreatePen, {5, 0, 11, 0, 0x000000FF})
+            .record(EmrSelectObject, {5})
             .record(EmrPolyline, {0, 0, 100, 100, 2, 0, 70, 100, 70})
             .record(EmrSelectObject, {NullPen})
-            .record(EmrCreateBrush, {2, 0, 0x00FF0000, 0})
-            .record(EmrSelectObject, {2})
+            .record(EmrCreateBrush, {9, 0, 0x00FF0000, 0})
+            .record(EmrSelectObject, {9})
             .record(EmrRectangle, {0, 0, 40, 40});
     };
     EmfBuilder probe;
@@ -539,8 +519,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The low half of the file's length is 0: a table sized from it is empty.
         PaddedCase{"ExactlySixtyFourKiB", 65536},
-        // Just over: a table of one slot, too small for the second object.
-        PaddedCase{"JustOverSixtyFourKiB", 65540},
+        // Just over: a table of four or eight slots, too small for the objects.
+        PaddedCase{"JustOverSixtyFourKiB", 65540}, PaddedCase{"EightBytesOverSixtyFourKiB", 65544},
         PaddedCase{"JustOverOneHundredTwentyEightKiB", 131076},
         // An ordinary small file, which the length happened to size right.
         PaddedCase{"Small", 1024}),
