@@ -569,6 +569,7 @@ void GdiCanvas::offsetClip(QPointF logicalOffset) {
     if (!withinLimits(QRectF(offset, QSizeF(0, 0))))
         return;
     QPainterPath moved = *dc.state().clip;
+    budget.charge(OperationCost + double(moved.elementCount()) * ElementCost);
     moved.translate(offset);
     dc.setClip(moved);
 }
@@ -577,9 +578,11 @@ void GdiCanvas::combineClip(const QPainterPath& area, int mode) {
     if (!withinLimits(area.boundingRect()))
         return;
     const QPainterPath base = dc.state().clip ? *dc.state().clip : pictureArea();
-    if (mode != Copy)
-        budget.charge(OperationCost +
-                      double(base.elementCount() + area.elementCount()) * ClipElementCost);
+    // Copying only takes the area's elements over; the others are boolean operations.
+    budget.charge(OperationCost +
+                  (mode == Copy
+                       ? double(area.elementCount()) * ElementCost
+                       : double(base.elementCount() + area.elementCount()) * ClipElementCost));
     QPainterPath result;
     switch (mode) {
     case And:

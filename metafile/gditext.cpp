@@ -154,6 +154,9 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         break;
     }
 
+    // Charged in a path bracket too: outlining the glyphs is most of the work.
+    const QRectF textBox(x, y - metrics.ascent(), total, metrics.height());
+    canvas.chargeDrawing(local.mapRect(textBox), TextPixelCost, run.text.size() * GlyphElements);
     if (dc.pathOpen()) {
         QPainterPath glyphs;
         glyphs.addText(QPointF(x, y), font, run.text);
@@ -161,8 +164,6 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         return;
     }
 
-    const QRectF textBox(x, y - metrics.ascent(), total, metrics.height());
-    canvas.chargeDrawing(local.mapRect(textBox), TextPixelCost, run.text.size() * GlyphElements);
     if (run.rect && (run.options & TextRun::Opaque))
         canvas.chargeDrawing(toOutput.mapRect(run.rect->normalized()), 1);
     canvas.applyClip();
