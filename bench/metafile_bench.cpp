@@ -74,16 +74,18 @@ QByteArray diagonals(int count, quint32 penWidth) {
     return emf.bytes();
 }
 
-// A wide pen along a zigzag that reaches over the whole page.
+// A wide pen along a zigzag of 64 teeth across the page, each 512 rows high, like a chart's
+// trace. (A page-high one is refused alone: its outline shares every row among 128 slanted
+// edges, which takes the rasteriser tens of seconds.)
 QByteArray wideZigzags(int count) {
     EmfBuilder emf = pagePicture();
     emf.record(EmrCreatePen, {1, 0, 20, 0, 0x000000FF}).record(EmrSelectObject, {1});
     QByteArray points;
-    for (quint32 v : {0u, 0u, quint32(Side), quint32(Side), 64u})
+    for (quint32 v : {0u, 0u, quint32(Side), 512u, 64u})
         appendLe32(points, v);
     for (int t = 0; t < 64; ++t) {
         appendLe32(points, quint32(t * Side / 64));
-        appendLe32(points, quint32(t % 2 ? Side : 0));
+        appendLe32(points, quint32(t % 2 ? 4096 + 512 : 4096));
     }
     for (int i = 0; i < count; ++i)
         emf.rawRecord(EmrPolyline, points);
@@ -157,8 +159,10 @@ bool accepted(const QByteArray& bytes) {
     }
 }
 
-// The largest count the budget accepts, to within a fiftieth.
+// The largest count the budget accepts, to within a fiftieth; 0 when one is too many.
 int largestAccepted(const CostlyFile& file) {
+    if (!accepted(file(1)))
+        return 0;
     int low = 1;
     int high = 2;
     while (accepted(file(high))) {
@@ -184,7 +188,7 @@ void worstAccepted(benchmark::State& state, const CostlyFile& file) {
 }
 
 void refusal(benchmark::State& state, const CostlyFile& file) {
-    const QByteArray bytes = file(2 * largestAccepted(file));
+    const QByteArray bytes = file(2 * largestAccepted(file) + 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(accepted(bytes));
 }

@@ -21,7 +21,7 @@ constexpr double PatternPixelCost = 2;
 constexpr double StrokePixelCost = 2;
 constexpr double OutsideStrokePixelCost = 0.15;
 // An antialiased hairline, per pixel of its length.
-constexpr double ThinStrokeLengthCost = 60;
+constexpr double ThinStrokeLengthCost = 75;
 constexpr double BlitPixelCost = 2;
 constexpr double ImagePixelCost = 2;
 constexpr double SmoothImagePixelCost = 6;

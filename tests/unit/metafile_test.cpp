@@ -638,6 +638,26 @@ QByteArray wideDiagonalsEmf(int count) {
     return emf.bytes();
 }
 
+// One polygon of 50 slanted edges, each from the top of an 8192 px page to its bottom: one
+// record that the rasteriser takes some 20 s to fill.
+QByteArray pageZigzagEmf() {
+    QByteArray polygon;
+    for (quint32 v : {0u, 0u, 8192u, 8192u, 50u})
+        appendLe32(polygon, v);
+    for (quint32 t = 0; t < 50; ++t) {
+        appendLe32(polygon, t * 8192 / 50);
+        appendLe32(polygon, t % 2 ? 8192 : 0);
+    }
+    EmfBuilder emf;
+    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
+        .bounds(QRect(0, 0, 8192, 8192))
+        .referenceDevice(QSize(960, 960), QSize(254, 254))
+        .record(EmrSelectObject, {NullPen})
+        .record(EmrSelectObject, {BlackBrush})
+        .rawRecord(EmrPolygon, polygon);
+    return emf.bytes();
+}
+
 struct CostCase {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -664,6 +684,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"ThousandPageEllipsesEmf", [] { return pageEllipsesEmf(1000); }, false},
         CostCase{"ThousandPageEllipsesWmf", [] { return pageEllipsesWmf(1000); }, false},
         CostCase{"ThousandWideDiagonals", [] { return wideDiagonalsEmf(1000); }, false},
+        CostCase{"PageHighZigzag", pageZigzagEmf, false},
         // A few such fills are what a large picture has: a background and some shapes.
         CostCase{"FivePageEllipses", [] { return pageEllipsesEmf(5); }, true},
         CostCase{"FivePageEllipsesWmf", [] { return pageEllipsesWmf(5); }, true},
