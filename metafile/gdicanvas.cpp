@@ -168,7 +168,12 @@ double GdiCanvas::outlineWork(const QPainterPath& path, double sides) const {
         previous = point;
     }
     edge(previous, start);
-    const double sharing = sides * crossings / (bottom - top);
+    // The edges share the rows the path spans, not the whole picture's.
+    const QRectF bounds = path.boundingRect();
+    const double spanned = std::min(bottom, bounds.bottom()) - std::max(top, bounds.top());
+    if (spanned <= 0)
+        return 0;
+    const double sharing = sides * crossings / spanned;
     return sides * squares * std::min(MaxEdgeSharing, EdgeSharingCost * sharing);
 }
 
