@@ -26,7 +26,9 @@ constexpr double BlitPixelCost = 2;
 constexpr double ImagePixelCost = 2;
 constexpr double SmoothImagePixelCost = 6;
 constexpr double ClipPixelCost = 1;
-// Combining clips is a boolean operation on paths, far dearer per element than filling.
+// Combining clips is a boolean operation on paths, far dearer per element than filling, and
+// dearer still the more elements the other path has: on top of this, each pair of elements
+// costs a unit (Qt 6.4: 1600 holes cut one by one into the clip take 23 s).
 constexpr double ClipElementCost = 200;
 // The rasteriser's work on slanted edges grows with the square of the rows each crosses, times
 // how many edges share a row, up to a limit (Qt 6.4: a page-high zigzag of 50 edges on an
@@ -583,11 +585,12 @@ void GdiCanvas::combineClip(const QPainterPath& area, int mode) {
     if (!withinLimits(area.boundingRect()))
         return;
     const QPainterPath base = dc.state().clip ? *dc.state().clip : pictureArea();
-    // Copying only takes the area's elements over; the others are boolean operations.
-    budget.charge(OperationCost +
-                  (mode == Copy
-                       ? double(area.elementCount()) * ElementCost
-                       : double(base.elementCount() + area.elementCount()) * ClipElementCost));
+    // Copying only takes the area's elements over; the others are boolean operations, whose
+    // time grows with the square of the elements of both paths.
+    const double elements = base.elementCount() + area.elementCount();
+    budget.charge(OperationCost + (mode == Copy
+                                       ? double(area.elementCount()) * ElementCost
+                                       : elements * ClipElementCost + elements * elements));
     QPainterPath result;
     switch (mode) {
     case And:
