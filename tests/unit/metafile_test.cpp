@@ -658,6 +658,21 @@ QByteArray pageZigzagEmf() {
     return emf.bytes();
 }
 
+// Holes cut one by one into the clip of an 8192 px page, then the page filled: each cut is a
+// boolean operation on a clip ever more complex (2000 of them: over 30 s).
+QByteArray clipHolesEmf(int count) {
+    EmfBuilder emf;
+    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
+        .bounds(QRect(0, 0, 8192, 8192))
+        .referenceDevice(QSize(960, 960), QSize(254, 254));
+    for (int i = 0; i < count; ++i) {
+        const quint32 x = quint32(i * 37 % 8000);
+        const quint32 y = quint32(i * 91 % 8000);
+        emf.record(EmrExcludeClip, {x, y, x + 10, y + 10});
+    }
+    return fillAll(emf).bytes();
+}
+
 struct CostCase {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -685,10 +700,12 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"ThousandPageEllipsesWmf", [] { return pageEllipsesWmf(1000); }, false},
         CostCase{"ThousandWideDiagonals", [] { return wideDiagonalsEmf(1000); }, false},
         CostCase{"PageHighZigzag", pageZigzagEmf, false},
+        CostCase{"TwoThousandClipHoles", [] { return clipHolesEmf(2000); }, false},
         // A few such fills are what a large picture has: a background and some shapes.
         CostCase{"FivePageEllipses", [] { return pageEllipsesEmf(5); }, true},
         CostCase{"FivePageEllipsesWmf", [] { return pageEllipsesWmf(5); }, true},
-        CostCase{"ThreeWideDiagonals", [] { return wideDiagonalsEmf(3); }, true}),
+        CostCase{"ThreeWideDiagonals", [] { return wideDiagonalsEmf(3); }, true},
+        CostCase{"HundredClipHoles", [] { return clipHolesEmf(100); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
