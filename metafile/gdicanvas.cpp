@@ -28,8 +28,9 @@ constexpr double SmoothImagePixelCost = 6;
 constexpr double ClipPixelCost = 1;
 // Combining clips is a boolean operation on paths, far dearer per element than filling, and
 // dearer still the more elements the other path has: on top of this, each pair of elements
-// costs a unit (Qt 6.4: 1600 holes cut one by one into the clip take 23 s).
+// has a price (Qt 6.4: 1600 holes cut one by one into the clip take 23 s).
 constexpr double ClipElementCost = 200;
+constexpr double ClipPairCost = 2;
 // The rasteriser's work on slanted edges grows with the square of the rows each crosses, times
 // how many edges share a row, up to a limit (Qt 6.4: a page-high zigzag of 50 edges on an
 // 8192 px picture takes 20 s to fill, a page-sized ellipse 50 ms).
@@ -588,9 +589,9 @@ void GdiCanvas::combineClip(const QPainterPath& area, int mode) {
     // Copying only takes the area's elements over; the others are boolean operations, whose
     // time grows with the square of the elements of both paths.
     const double elements = base.elementCount() + area.elementCount();
-    budget.charge(OperationCost + (mode == Copy
-                                       ? double(area.elementCount()) * ElementCost
-                                       : elements * ClipElementCost + elements * elements));
+    budget.charge(OperationCost +
+                  (mode == Copy ? double(area.elementCount()) * ElementCost
+                                : elements * ClipElementCost + elements * elements * ClipPairCost));
     QPainterPath result;
     switch (mode) {
     case And:
