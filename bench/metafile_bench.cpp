@@ -30,25 +30,8 @@ constexpr int Side = 8192;
 // An EMF of 8192 x 8192 pixels whose prologue is followed by count copies of the costly record.
 using CostlyFile = std::function<QByteArray(int count)>;
 
-EmfBuilder pagePicture() {
-    // 8192 px at 96 dpi is 2167.47 mm; the reference device is 96 dpi too, so a logical unit
-    // is an output pixel.
-    return std::move(EmfBuilder()
-                         .frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
-                         .bounds(QRect(0, 0, Side, Side))
-                         .referenceDevice(QSize(960, 960), QSize(254, 254)));
-}
-
-QByteArray pageEllipses(int count) {
-    EmfBuilder emf = pagePicture();
-    emf.record(EmrSelectObject, {NullPen}).record(EmrSelectObject, {BlackBrush});
-    for (int i = 0; i < count; ++i)
-        emf.record(EmrEllipse, {0, 0, Side, Side});
-    return emf.bytes();
-}
-
 QByteArray hatchedPages(int count) {
-    EmfBuilder emf = pagePicture();
+    EmfBuilder emf = largestEmf();
     emf.record(EmrSelectObject, {NullPen})
         .record(EmrCreateBrush, {1, 2, 0, 4})
         .record(EmrSelectObject, {1});
@@ -64,21 +47,11 @@ QByteArray tinyRectangles(int count) {
     return emf.bytes();
 }
 
-// Lines corner to corner and across, of the given pen width (0: a hairline).
-QByteArray diagonals(int count, quint32 penWidth) {
-    EmfBuilder emf = pagePicture();
-    emf.record(EmrCreatePen, {1, 0, penWidth, 0, 0x00FF0000}).record(EmrSelectObject, {1});
-    for (int i = 0; i < count; ++i)
-        emf.record(EmrPolyline,
-                   {0, 0, Side, Side, 2, 0, quint32(i % Side), Side, quint32(Side - i % Side)});
-    return emf.bytes();
-}
-
 // A wide pen along a zigzag of 64 teeth across the page, each 512 rows high, like a chart's
 // trace. (A page-high one is refused alone: its outline shares every row among 128 slanted
 // edges, which takes the rasteriser tens of seconds.)
 QByteArray wideZigzags(int count) {
-    EmfBuilder emf = pagePicture();
+    EmfBuilder emf = largestEmf();
     emf.record(EmrCreatePen, {1, 0, 20, 0, 0x000000FF}).record(EmrSelectObject, {1});
     QByteArray points;
     for (quint32 v : {0u, 0u, quint32(Side), 512u, 64u})
@@ -92,20 +65,9 @@ QByteArray wideZigzags(int count) {
     return emf.bytes();
 }
 
-QByteArray clipHoles(int count) {
-    EmfBuilder emf = pagePicture();
-    for (int i = 0; i < count; ++i) {
-        const quint32 x = quint32(i * 37 % (Side - 20));
-        const quint32 y = quint32(i * 91 % (Side - 20));
-        emf.record(EmrExcludeClip, {x, y, x + 10, y + 10});
-    }
-    emf.record(EmrSelectObject, {BlackBrush}).record(EmrRectangle, {0, 0, Side, Side});
-    return emf.bytes();
-}
-
 // Clips of many crossing edges: each intersection is a boolean operation on both paths.
 QByteArray zigzagClips(int count) {
-    EmfBuilder emf = pagePicture();
+    EmfBuilder emf = largestEmf();
     for (int i = 0; i < count; ++i) {
         std::initializer_list<quint32> none{};
         emf.record(EmrBeginPath, none);
@@ -127,7 +89,7 @@ QByteArray zigzagClips(int count) {
 }
 
 QByteArray hugeText(int count) {
-    EmfBuilder emf = pagePicture();
+    EmfBuilder emf = largestEmf();
     emf.record(
            EmrExtCreateFont,
            {1, quint32(-4000), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
@@ -139,7 +101,7 @@ QByteArray hugeText(int count) {
 }
 
 QByteArray smoothStretches(int count) {
-    EmfBuilder emf = pagePicture();
+    EmfBuilder emf = largestEmf();
     emf.record(EmrSetStretchBltMode, {4});
     for (int i = 0; i < count; ++i)
         emf.record(EmrStretchDiBits,
@@ -205,13 +167,13 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
     }
     const std::pair<const char*, CostlyFile> costly[] = {
-        {"page-ellipses", pageEllipses},
+        {"page-ellipses", pageEllipsesEmf},
         {"hatched-pages", hatchedPages},
         {"tiny-rectangles", tinyRectangles},
-        {"wide-diagonals", [](int count) { return diagonals(count, 300); }},
-        {"hairline-diagonals", [](int count) { return diagonals(count, 0); }},
+        {"wide-diagonals", [](int count) { return diagonalsEmf(count, 300); }},
+        {"hairline-diagonals", [](int count) { return diagonalsEmf(count, 0); }},
         {"wide-zigzags", wideZigzags},
-        {"clip-holes", clipHoles},
+        {"clip-holes", clipHolesEmf},
         {"zigzag-clips", zigzagClips},
         {"huge-text", hugeText},
         {"smooth-stretches", smoothStretches},

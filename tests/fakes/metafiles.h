@@ -124,3 +124,51 @@ private:
     QSize deviceMillimetres{271, 203};
     quint16 handleCount = 4;
 };
+
+// An EMF of 8192 x 8192 pixels, the largest the player draws (a frame of 2167.47 mm), on a
+// 96 dpi reference device: a logical unit is an output pixel.
+inline EmfBuilder largestEmf() {
+    EmfBuilder emf;
+    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
+        .bounds(QRect(0, 0, 8192, 8192))
+        .referenceDevice(QSize(960, 960), QSize(254, 254));
+    return emf;
+}
+
+// Costly pictures of the largest size, count records of one kind each.
+
+// Ellipses each over the whole picture, with no outline.
+inline QByteArray pageEllipsesEmf(int count) {
+    EmfBuilder emf = largestEmf();
+    emf.record(EmrSelectObject, {NullPen}).record(EmrSelectObject, {BlackBrush});
+    for (int i = 0; i < count; ++i)
+        emf.record(EmrEllipse, {0, 0, 8192, 8192});
+    return emf.bytes();
+}
+
+// Lines from the top edge to the bottom one, the first corner to corner, of the given pen width
+// (0: a hairline).
+inline QByteArray diagonalsEmf(int count, quint32 penWidth) {
+    EmfBuilder emf = largestEmf();
+    emf.record(EmrCreatePen, {1, 0, penWidth, 0, 0x00FF0000}).record(EmrSelectObject, {1});
+    for (int i = 0; i < count; ++i) {
+        const quint32 shift = quint32(i % 8192);
+        emf.record(EmrPolyline, {0, 0, 8192, 8192, 2, shift, 0, 8192 - shift, 8192});
+    }
+    return emf.bytes();
+}
+
+// Holes cut one by one into the clip, then the picture filled: each cut is a boolean operation
+// on a clip ever more complex.
+inline QByteArray clipHolesEmf(int count) {
+    EmfBuilder emf = largestEmf();
+    for (int i = 0; i < count; ++i) {
+        const quint32 x = quint32(i * 37 % 8000);
+        const quint32 y = quint32(i * 91 % 8000);
+        emf.record(EmrExcludeClip, {x, y, x + 10, y + 10});
+    }
+    emf.record(EmrSelectObject, {NullPen})
+        .record(EmrSelectObject, {BlackBrush})
+        .record(EmrRectangle, {0, 0, 8192, 8192});
+    return emf.bytes();
+}

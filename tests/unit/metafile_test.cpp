@@ -594,21 +594,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
-// 1000 ellipses each over the whole of an 8192 px square picture: 24 KB that would keep the
-// player busy for many seconds.
-QByteArray pageEllipsesEmf(int count) {
-    EmfBuilder emf;
-    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
-        .bounds(QRect(0, 0, 8192, 8192))
-        .referenceDevice(QSize(960, 960), QSize(254, 254))
-        .record(EmrSelectObject, {NullPen})
-        .record(EmrSelectObject, {BlackBrush});
-    for (int i = 0; i < count; ++i)
-        emf.record(EmrEllipse, {0, 0, 8192, 8192});
-    return emf.bytes();
-}
-
-// The same as a placeable WMF, 8192 px at 96 units per inch.
+// Ellipses over the whole of a placeable WMF, 8192 px at 96 units per inch.
 QByteArray pageEllipsesWmf(int count) {
     QByteArray placeable;
     appendLe32(placeable, 0x9AC6CDD7);
@@ -625,19 +611,6 @@ QByteArray pageEllipsesWmf(int count) {
     return placeable + wmf.bytes();
 }
 
-// A 300 px pen drawn corner to corner: its outline is rasterised over the whole square.
-QByteArray wideDiagonalsEmf(int count) {
-    EmfBuilder emf;
-    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
-        .bounds(QRect(0, 0, 8192, 8192))
-        .referenceDevice(QSize(960, 960), QSize(254, 254))
-        .record(EmrCreatePen, {1, 0, 300, 0, 0})
-        .record(EmrSelectObject, {1});
-    for (int i = 0; i < count; ++i)
-        emf.record(EmrPolyline, {0, 0, 8192, 8192, 2, 0, 0, 8192, 8192});
-    return emf.bytes();
-}
-
 // One polygon of 50 slanted edges, each from the top of an 8192 px page to its bottom: one
 // record that the rasteriser takes some 20 s to fill.
 QByteArray pageZigzagEmf() {
@@ -648,29 +621,11 @@ QByteArray pageZigzagEmf() {
         appendLe32(polygon, t * 8192 / 50);
         appendLe32(polygon, t % 2 ? 8192 : 0);
     }
-    EmfBuilder emf;
-    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
-        .bounds(QRect(0, 0, 8192, 8192))
-        .referenceDevice(QSize(960, 960), QSize(254, 254))
-        .record(EmrSelectObject, {NullPen})
+    EmfBuilder emf = largestEmf();
+    emf.record(EmrSelectObject, {NullPen})
         .record(EmrSelectObject, {BlackBrush})
         .rawRecord(EmrPolygon, polygon);
     return emf.bytes();
-}
-
-// Holes cut one by one into the clip of an 8192 px page, then the page filled: each cut is a
-// boolean operation on a clip ever more complex (2000 of them: over 30 s).
-QByteArray clipHolesEmf(int count) {
-    EmfBuilder emf;
-    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
-        .bounds(QRect(0, 0, 8192, 8192))
-        .referenceDevice(QSize(960, 960), QSize(254, 254));
-    for (int i = 0; i < count; ++i) {
-        const quint32 x = quint32(i * 37 % 8000);
-        const quint32 y = quint32(i * 91 % 8000);
-        emf.record(EmrExcludeClip, {x, y, x + 10, y + 10});
-    }
-    return fillAll(emf).bytes();
 }
 
 struct CostCase {
@@ -695,16 +650,18 @@ TEST_P(MetafileWorkBudget, RefusesOnlyFilesOfTooMuchDrawing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MetafileWorkBudget,
     testing::Values(
-        // The file of the report: 1000 page-sized ellipses, 22 s of drawing.
+        // The file of the report: 1000 page-sized ellipses, 24 KB and 22 s of drawing.
         CostCase{"ThousandPageEllipsesEmf", [] { return pageEllipsesEmf(1000); }, false},
         CostCase{"ThousandPageEllipsesWmf", [] { return pageEllipsesWmf(1000); }, false},
-        CostCase{"ThousandWideDiagonals", [] { return wideDiagonalsEmf(1000); }, false},
+        // A 300 px pen corner to corner: its outline is rasterised over the whole square.
+        CostCase{"ThousandWideDiagonals", [] { return diagonalsEmf(1000, 300); }, false},
         CostCase{"PageHighZigzag", pageZigzagEmf, false},
+        // 2000 holes cut into the clip: over 30 s.
         CostCase{"TwoThousandClipHoles", [] { return clipHolesEmf(2000); }, false},
         // A few such fills are what a large picture has: a background and some shapes.
         CostCase{"FivePageEllipses", [] { return pageEllipsesEmf(5); }, true},
         CostCase{"FivePageEllipsesWmf", [] { return pageEllipsesWmf(5); }, true},
-        CostCase{"ThreeWideDiagonals", [] { return wideDiagonalsEmf(3); }, true},
+        CostCase{"ThreeWideDiagonals", [] { return diagonalsEmf(3, 300); }, true},
         CostCase{"HundredClipHoles", [] { return clipHolesEmf(100); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
