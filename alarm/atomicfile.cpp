@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +59,46 @@ std::error_code syncFolder(const std::string& folder) {
     return error;
 }
 
+// Where target's folder and name part begin.
+struct Place {
+    std::string prefix; // the folder with its final "/", empty for the current folder
+    std::string name;
+};
+
+Place placeOf(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos)
+        return {"", target};
+    return {target.substr(0, slash + 1), target.substr(slash + 1)};
+}
+
+// What mkostemp makes of the temporary's pattern: "." name "." and six letters or digits.
+bool isTemporaryName(std::string_view entry, std::string_view name) {
+    constexpr std::size_t RandomPart = 6;
+    const std::size_t start = name.size() + 2;
+    if (entry.size() != start + RandomPart || !entry.starts_with('.') ||
+        entry.substr(1, name.size()) != name || entry[start - 1] != '.')
+        return false;
+    for (const char letter : entry.substr(start))
+        if (!(letter >= '0' && letter <= '9') && !(letter >= 'a' && letter <= 'z') &&
+            !(letter >= 'A' && letter <= 'Z'))
+            return false;
+    return true;
+}
+
+// Whether the temporary at descriptor was left by a save that did not finish: ours, a regular
+// file, unchanged for unchangedFor, and not locked by a save still at work.
+bool isAbandoned(int descriptor, std::chrono::seconds unchangedFor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid())
+        return false;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - status.st_ctim.tv_sec < unchangedFor.count())
+        return false;
+    return flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
 // Fills the open temporary file, keeping the permissions of the file it will replace.
 std::error_code fill(int descriptor, const std::string& target, std::string_view contents) {
     struct stat old {};
@@ -71,25 +114,51 @@ std::error_code fill(int descriptor, const std::string& target, std::string_view
 
 std::error_code replaceFileAtomically(const std::string& path, std::string_view contents) {
     const std::string target = resolvedLink(path);
-    const std::size_t slash = target.rfind('/');
-    const std::string prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string folder = prefix.empty() ? "." : prefix;
-    if (prefix.size() > 1)
-        if (const std::error_code error = makeFolders(prefix.substr(0, prefix.size() - 1)))
+    const Place place = placeOf(target);
+    const std::string folder = place.prefix.empty() ? "." : place.prefix;
+    if (place.prefix.size() > 1)
+        if (const std::error_code error =
+                makeFolders(place.prefix.substr(0, place.prefix.size() - 1)))
             return error;
 
-    std::string temporary = prefix + "." + target.substr(prefix.size()) + ".XXXXXX";
+    std::string temporary = place.prefix + "." + place.name + ".XXXXXX";
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
         return lastError();
+    // Held until the temporary has its final name, so that the clean-up of another save never
+    // takes it for one left by a killed save. Where locks are not supported that clean-up
+    // removes nothing, so the result does not matter here.
+    flock(descriptor, LOCK_EX | LOCK_NB);
     std::error_code error = fill(descriptor, target, contents);
-    if (close(descriptor) != 0 && !error)
-        error = lastError();
     if (!error && rename(temporary.c_str(), target.c_str()) != 0)
         error = lastError();
-    if (error) {
+    if (error)
         unlink(temporary.c_str());
+    if (close(descriptor) != 0 && !error)
+        error = lastError();
+    if (error)
         return error;
-    }
+    removeAbandonedTemporaries(path, AbandonedAfter);
     return syncFolder(folder);
+}
+
+void removeAbandonedTemporaries(const std::string& path, std::chrono::seconds unchangedFor) {
+    const Place place = placeOf(resolvedLink(path));
+    DIR* folder = opendir(place.prefix.empty() ? "." : place.prefix.c_str());
+    if (folder == nullptr)
+        return;
+    const int folderDescriptor = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+        if (!isTemporaryName(entry->d_name, place.name))
+            continue;
+        const int descriptor =
+            openat(folderDescriptor, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        // Housekeeping only: what cannot be removed now is tried again at the next save.
+        if (isAbandoned(descriptor, unchangedFor))
+            unlinkat(folderDescriptor, entry->d_name, 0);
+        close(descriptor);
+    }
+    closedir(folder);
 }

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inidocument.h"
 
+#include <algorithm>
 #include <cassert>
+#include <tuple>
 
 namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Blanks = " \t";
+constexpr std::size_t npos = std::string_view::npos;
 
+// The text without its blanks at either end; an empty view into text when all is blank.
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
-        return {};
+    if (first == npos)
+        return text.substr(0, 0);
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
@@ -19,142 +23,157 @@ bool isTrimmed(std::string_view text) {
 }
 
 bool hasLineBreakOrNul(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != npos;
 }
 } // namespace
 
-IniDocument IniDocument::parse(std::string_view text) {
+IniDocument IniDocument::parse(std::string text) {
     IniDocument document;
-    if (text.starts_with(ByteOrderMark)) {
-        document.byteOrderMark = true;
-        text.remove_prefix(ByteOrderMark.size());
-    }
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        std::string_view ending;
-        if (newline == std::string_view::npos) {
-            text = {};
-        } else {
-            text.remove_prefix(newline + 1);
-            const bool crlf = line.ends_with('\r');
-            ending = crlf ? "\r\n" : "\n";
-            if (crlf)
-                line.remove_suffix(1);
-        }
-        document.lines.push_back(Line{std::string(line), ending, std::string_view::npos});
-    }
+    document.text = std::move(text);
+    if (std::string_view(document.text).starts_with(ByteOrderMark))
+        document.bodyStart = ByteOrderMark.size();
     document.index();
     return document;
 }
 
 void IniDocument::index() {
-    sections.clear();
-    Section* current = nullptr;
-    bool firstOccurrence = false;
-    for (std::size_t number = 0; number < lines.size(); ++number) {
-        Line& line = lines[number];
-        line.valueStart = std::string_view::npos;
-        const std::string_view text = line.text;
-        const std::size_t start = text.find_first_not_of(Blanks);
-        if (start == std::string_view::npos || text[start] == ';' || text[start] == '#')
+    const std::string_view all = text;
+    const auto spanOf = [&all](std::string_view part) {
+        return Span{static_cast<std::size_t>(part.data() - all.data()), part.size()};
+    };
+    keys.clear();
+    std::vector<Section> occurrences;
+    std::size_t current = npos; // the occurrence the lines now read belong to
+    for (std::size_t start = bodyStart; start < all.size();) {
+        const std::size_t newline = all.find('\n', start);
+        const std::size_t next = newline == npos ? all.size() : newline + 1;
+        std::size_t end = newline == npos ? all.size() : newline;
+        if (newline != npos && end > start && all[end - 1] == '\r')
+            --end;
+        const std::string_view line = all.substr(start, end - start);
+        start = next;
+
+        const std::size_t first = line.find_first_not_of(Blanks);
+        if (first == npos || line[first] == ';' || line[first] == '#')
             continue;
-        if (text[start] == '[') {
-            const std::size_t close = text.find(']', start);
-            if (close == std::string_view::npos)
+        if (line[first] == '[') {
+            const std::size_t close = line.find(']', first);
+            if (close == npos)
                 continue;
-            const std::string_view name = trimmed(text.substr(start + 1, close - start - 1));
-            auto found = sections.find(name);
-            firstOccurrence = found == sections.end();
-            if (firstOccurrence)
-                found = sections.emplace(std::string(name), Section{number, {}}).first;
-            current = &found->second;
+            occurrences.push_back(
+                Section{spanOf(trimmed(line.substr(first + 1, close - first - 1))), next});
+            current = occurrences.size() - 1;
             continue;
         }
-        const std::size_t equals = text.find('=');
-        if (equals == std::string_view::npos)
+        const std::size_t equals = line.find('=');
+        if (equals == npos || current == npos)
             continue;
-        line.valueStart = equals + 1;
-        if (current == nullptr)
-            continue;
-        current->keys.emplace(std::string(trimmed(text.substr(0, equals))), number);
-        if (firstOccurrence)
-            current->lastLine = number;
+        Section& section = occurrences[current];
+        keys.push_back(Key{section.name, spanOf(trimmed(line.substr(0, equals))),
+                           spanOf(line.substr(equals + 1))});
+        section.nextLineStart = next;
     }
+
+    // Stable sorts keep the order of the text among equal names: the first occurrence of a key
+    // or a section comes first and is the one that counts.
+    std::stable_sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+        return std::tuple(view(a.section), view(a.name)) <
+               std::tuple(view(b.section), view(b.name));
+    });
+    std::stable_sort(
+        occurrences.begin(), occurrences.end(),
+        [this](const Section& a, const Section& b) { return view(a.name) < view(b.name); });
+    occurrences.erase(std::unique(occurrences.begin(), occurrences.end(),
+                                  [this](const Section& a, const Section& b) {
+                                      return view(a.name) == view(b.name);
+                                  }),
+                      occurrences.end());
+    sections = std::move(occurrences);
+}
+
+const IniDocument::Key* IniDocument::findKey(std::string_view section, std::string_view key) const {
+    const auto names = std::tuple(section, key);
+    const auto found =
+        std::lower_bound(keys.begin(), keys.end(), names, [this](const Key& entry, auto wanted) {
+            return std::tuple(view(entry.section), view(entry.name)) < wanted;
+        });
+    if (found == keys.end() || std::tuple(view(found->section), view(found->name)) != names)
+        return nullptr;
+    return &*found;
+}
+
+const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
+    const auto found = std::lower_bound(sections.begin(), sections.end(), name,
+                                        [this](const Section& entry, std::string_view wanted) {
+                                            return view(entry.name) < wanted;
+                                        });
+    if (found == sections.end() || view(found->name) != name)
+        return nullptr;
+    return &*found;
 }
 
 std::optional<std::string_view> IniDocument::value(std::string_view section,
                                                    std::string_view key) const {
-    const auto foundSection = sections.find(section);
-    if (foundSection == sections.end())
-        return std::nullopt;
-    const auto foundKey = foundSection->second.keys.find(key);
-    if (foundKey == foundSection->second.keys.end())
-        return std::nullopt;
-    const Line& line = lines[foundKey->second];
-    return std::string_view(line.text).substr(line.valueStart);
+    if (const Key* found = findKey(section, key))
+        return view(found->value);
+    return std::nullopt;
 }
 
 std::string_view IniDocument::unstorableReason(std::string_view section, std::string_view key,
                                                std::string_view value) {
     if (hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value))
         return "a line break or NUL character cannot be stored";
-    if (!isTrimmed(section) || section.find(']') != std::string_view::npos)
+    if (!isTrimmed(section) || section.find(']') != npos)
         return "the section name cannot be stored";
-    if (!isTrimmed(key) || key.find('=') != std::string_view::npos || key.starts_with('[') ||
-        key.starts_with(';') || key.starts_with('#'))
+    if (!isTrimmed(key) || key.find('=') != npos || key.starts_with('[') || key.starts_with(';') ||
+        key.starts_with('#'))
         return "the key name cannot be stored";
     return {};
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
     assert(unstorableReason(section, key, value).empty());
-    const auto foundSection = sections.find(section);
-    if (foundSection != sections.end()) {
-        const auto foundKey = foundSection->second.keys.find(key);
-        if (foundKey != foundSection->second.keys.end()) {
-            Line& line = lines[foundKey->second];
-            line.text.replace(line.valueStart, std::string::npos, value);
-            return;
-        }
-        insertLine(foundSection->second.lastLine + 1, std::string(key) + '=' + std::string(value));
+    const std::string keyLine = std::string(key) + '=' + std::string(value);
+    if (const Key* found = findKey(section, key)) {
+        text.replace(found->value.start, found->value.length, value);
+    } else if (const Section* found = findSection(section)) {
+        insertLine(found->nextLineStart, keyLine);
     } else {
-        if (!lines.empty() && !trimmed(lines.back().text).empty())
-            insertLine(lines.size(), {});
-        insertLine(lines.size(), '[' + std::string(section) + ']');
-        insertLine(lines.size(), std::string(key) + '=' + std::string(value));
+        if (!trimmed(lastLine()).empty())
+            insertLine(text.size(), {});
+        insertLine(text.size(), '[' + std::string(section) + ']');
+        insertLine(text.size(), keyLine);
     }
     index();
 }
 
-void IniDocument::insertLine(std::size_t position, std::string text) {
+void IniDocument::insertLine(std::size_t offset, std::string_view line) {
     const std::string_view ending = lineEnding();
-    // The line before may have been the last one of a text that did not end in a line break.
-    // If it ends in a CR of its own, only CR LF keeps that CR in the line.
-    if (position > 0 && lines[position - 1].ending.empty())
-        lines[position - 1].ending = lines[position - 1].text.ends_with('\r') ? "\r\n" : ending;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position),
-                 Line{std::move(text), ending, std::string_view::npos});
+    std::string inserted;
+    // The line before may be the last one of a text that does not end in a line break. If it
+    // ends in a CR of its own, only CR LF keeps that CR in the line.
+    if (offset == text.size() && offset > bodyStart && text.back() != '\n')
+        inserted = text.back() == '\r' ? "\r\n" : ending;
+    inserted += line;
+    inserted += ending;
+    text.insert(offset, inserted);
 }
 
+// The line end of the first line that has one; LF when none has.
 std::string_view IniDocument::lineEnding() const {
-    for (const Line& line : lines)
-        if (!line.ending.empty())
-            return line.ending;
-    return "\n";
+    const std::size_t newline = text.find('\n', bodyStart);
+    if (newline == npos)
+        return "\n";
+    return newline > bodyStart && text[newline - 1] == '\r' ? "\r\n" : "\n";
 }
 
-std::string IniDocument::serialise() const {
-    std::size_t size = byteOrderMark ? ByteOrderMark.size() : 0;
-    for (const Line& line : lines)
-        size += line.text.size() + line.ending.size();
-    std::string text;
-    text.reserve(size);
-    if (byteOrderMark)
-        text += ByteOrderMark;
-    for (const Line& line : lines) {
-        text += line.text;
-        text += line.ending;
+// The text of the last line, without its line end; empty when there are no lines.
+std::string_view IniDocument::lastLine() const {
+    std::string_view body = std::string_view(text).substr(bodyStart);
+    if (body.ends_with('\n')) {
+        body.remove_suffix(1);
+        if (body.ends_with('\r'))
+            body.remove_suffix(1);
     }
-    return text;
+    return body.substr(body.rfind('\n') + 1);
 }

@@ -2,11 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // An INI text held as its lines, so that one value can be looked up or replaced while every
@@ -26,10 +24,10 @@
 //   replacing the value changes that same line. Keys before the first section belong to none.
 class IniDocument {
 public:
-    static IniDocument parse(std::string_view text);
+    static IniDocument parse(std::string text);
 
     // The value of key in section, or nothing when either is missing. The view stays valid
-    // until the document is changed or destroyed.
+    // until the document is changed, moved or destroyed.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
 
     // Why section, key and value could not be written so that value() gives them back (a line
@@ -43,34 +41,40 @@ public:
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
     // The text again: what parse() was given, with the changes made since.
-    std::string serialise() const;
+    const std::string& serialise() const { return text; }
 
 private:
-    struct Line {
-        std::string text;        // without its line end
-        std::string_view ending; // "\n", "\r\n" or "" for a last line without one
-        std::size_t valueStart;  // where the value begins in a key line; npos for other lines
+    // A part of the text by its offsets, so that the index survives a move of the text.
+    struct Span {
+        std::size_t start = 0;
+        std::size_t length = 0;
     };
-    // Lets the maps below be searched with a string_view, without building a string.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>()(name);
-        }
+    // A key line: its section's name as the header gave it, its name and its value.
+    struct Key {
+        Span section;
+        Span name;
+        Span value;
     };
-    template <typename Value>
-    using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
-
+    // A section's first occurrence: its name, and where a key line added to it goes: the start
+    // of the line after its header or its last key line.
     struct Section {
-        std::size_t lastLine;      // the header or last key line of the first occurrence
-        NameMap<std::size_t> keys; // key -> line of its first occurrence
+        Span name;
+        std::size_t nextLineStart;
     };
 
     void index();
-    void insertLine(std::size_t position, std::string text);
+    std::string_view view(Span span) const { return {text.data() + span.start, span.length}; }
+    const Key* findKey(std::string_view section, std::string_view key) const;
+    const Section* findSection(std::string_view name) const;
+    // Puts line, with the text's line end, at offset: a line's start or the end of the text.
+    void insertLine(std::size_t offset, std::string_view line);
     std::string_view lineEnding() const;
+    std::string_view lastLine() const;
 
-    bool byteOrderMark = false;
-    std::vector<Line> lines;
-    NameMap<Section> sections;
+    // The whole text as one string, and an index of only its sections and key lines, so that
+    // comments, blank lines and other lines cost nothing beyond their bytes.
+    std::string text;
+    std::size_t bodyStart = 0;     // after the byte order mark, if any
+    std::vector<Key> keys;         // by section name, then key name, then place in the text
+    std::vector<Section> sections; // by name
 };

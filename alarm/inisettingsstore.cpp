@@ -7,8 +7,11 @@
 #include <QDir>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -16,13 +19,45 @@ bool operator==(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Reads the whole file into text; gives the error that stopped it, if any.
-std::error_code readAll(int descriptor, off_t sizeHint, std::string& text) {
-    text.resize(static_cast<std::size_t>(std::max<off_t>(sizeHint, 0)) + 1);
+// What tells one state of the file from another without reading it.
+struct Identity {
+    Identity() = default;
+    explicit Identity(const struct stat& status)
+        : exists(true), type(status.st_mode & S_IFMT), device(status.st_dev), inode(status.st_ino),
+          size(status.st_size), modified(status.st_mtim), changed(status.st_ctim) {}
+    bool exists = false;
+    mode_t type = 0; // the S_IFMT bits of the mode
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const Identity& other) const {
+        return exists == other.exists && type == other.type && device == other.device &&
+               inode == other.inode && size == other.size && modified == other.modified &&
+               changed == other.changed;
+    }
+};
+
+constexpr std::chrono::seconds PathCheckInterval{1};
+
+std::string errorText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// Why a file of this type is not written over: only a regular file is the store's own.
+std::string notRegularReason(mode_t type) {
+    return type == S_IFDIR ? errorText(EISDIR) : "it is not a regular file";
+}
+
+// Reads up to limit bytes of the file into text, allocating for the size the file claims (within
+// the limit) and more only as it proves longer; gives the error that stopped it, if any.
+std::error_code readAtMost(int descriptor, off_t sizeHint, std::size_t limit, std::string& text) {
+    text.resize(std::min(static_cast<std::size_t>(std::max<off_t>(sizeHint, 0)) + 1, limit));
     std::size_t used = 0;
-    for (;;) {
+    while (used < limit) {
         if (used == text.size())
-            text.resize(text.size() * 2);
+            text.resize(std::min(text.size() * 2, limit));
         const ssize_t got = read(descriptor, text.data() + used, text.size() - used);
         if (got < 0 && errno == EINTR)
             continue;
@@ -37,16 +72,14 @@ std::error_code readAll(int descriptor, off_t sizeHint, std::string& text) {
 }
 } // namespace
 
-IniSettingsStore::Identity::Identity(const struct stat& status)
-    : exists(true), device(status.st_dev), inode(status.st_ino), size(status.st_size),
-      modified(status.st_mtim), changed(status.st_ctim) {}
+struct IniSettingsStore::ParsedFile {
+    int descriptor = -1; // kept open to notice changes cheaply
+    std::chrono::steady_clock::time_point pathChecked;
+    Identity identity;
+};
 
-bool IniSettingsStore::Identity::operator==(const Identity& other) const {
-    return exists == other.exists && device == other.device && inode == other.inode &&
-           size == other.size && modified == other.modified && changed == other.changed;
-}
-
-IniSettingsStore::IniSettingsStore(std::string path) : path(std::move(path)) {}
+IniSettingsStore::IniSettingsStore(std::string path)
+    : path(std::move(path)), parsed(std::make_unique<ParsedFile>()) {}
 
 IniSettingsStore::~IniSettingsStore() {
     closeFile();
@@ -65,16 +98,30 @@ void IniSettingsStore::getProfileString(std::string_view section, std::string_vi
 
 void IniSettingsStore::writeProfileString(std::string_view section, std::string_view key,
                                           std::string_view value) {
-    if (const std::string_view reason = IniDocument::unstorableReason(section, key, value);
-        !reason.empty())
-        fail(reason);
-    // Edit what is on disk now, so that changes made by others since the last read are kept.
+    const ProfileValue only{key, value};
+    writeProfileStrings(section, std::span(&only, 1));
+}
+
+// All the edits go into one replacement of the file, so that it holds all of them or none.
+void IniSettingsStore::writeProfileStrings(std::string_view section,
+                                           std::span<const ProfileValue> values) {
+    for (const ProfileValue& entry : values)
+        if (const std::string_view reason =
+                IniDocument::unstorableReason(section, entry.key, entry.value);
+            !reason.empty())
+            fail(reason);
+    // Edit what is on disk now, so that changes made by others since the last read are kept,
+    // and look at the path itself: what it leads to may have changed within the last second.
+    loaded = false;
     refresh();
-    if (readError)
-        fail(readError.message());
-    document.setValue(section, key, value);
+    if (!unwritable.empty())
+        fail(unwritable);
+    for (const ProfileValue& entry : values)
+        document.setValue(section, entry.key, entry.value);
     // Whether or not the file gets replaced, the next read must show what is on disk.
     loaded = false;
+    if (document.serialise().size() > MaxFileSize)
+        fail("it would be larger than 1 MiB");
     if (const std::error_code error = replaceFileAtomically(path, document.serialise()))
         fail(error.message());
 }
@@ -85,49 +132,79 @@ void IniSettingsStore::writeProfileString(std::string_view section, std::string_
 // symbolic link or a replaced folder, the stat of the path, done at least once a second, sees.
 void IniSettingsStore::refresh() {
     const auto now = std::chrono::steady_clock::now();
-    if (loaded && descriptor >= 0 && now - pathChecked < PathCheckInterval) {
+    if (loaded && parsed->descriptor >= 0 && now - parsed->pathChecked < PathCheckInterval) {
         struct stat status {};
-        if (fstat(descriptor, &status) == 0 && status.st_nlink > 0 && Identity(status) == identity)
+        if (fstat(parsed->descriptor, &status) == 0 && status.st_nlink > 0 &&
+            Identity(status) == parsed->identity)
             return;
     }
-    pathChecked = now;
+    parsed->pathChecked = now;
     struct stat status {};
     const Identity seen = stat(path.c_str(), &status) == 0 ? Identity(status) : Identity();
-    if (!loaded || !(seen == identity))
-        load(seen);
+    if (!loaded || !(seen == parsed->identity)) {
+        parsed->identity = seen;
+        load();
+    }
 }
 
-// A store that is missing or cannot be read holds nothing: every read gives its default. One
-// that cannot be read is not written either, so that its contents are not lost.
-void IniSettingsStore::load(const Identity& seen) {
-    identity = seen;
+// Reads the file the path was last seen to lead to. A store that is missing or cannot be read
+// holds nothing: every read gives its default. One that cannot be read is not written either, so
+// that its contents are not lost.
+void IniSettingsStore::load() {
     document = {};
-    readError = {};
+    unwritable.clear();
     loaded = true;
     closeFile();
-    if (!seen.exists)
+    Identity& identity = parsed->identity;
+    if (!identity.exists)
         return;
-    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        readError = {errno, std::generic_category()};
+    // Not even opened: the open of a FIFO waits for a writer, and that of a device acts on it.
+    if (identity.type != S_IFREG) {
+        unwritable = notRegularReason(identity.type);
         return;
     }
-    // The identity of what is actually read, in case the file was replaced after the stat.
+    int& descriptor = parsed->descriptor;
+    descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT) {
+        identity = Identity(); // removed since the stat
+        return;
+    }
+    if (descriptor < 0) {
+        unwritable = errorText(errno);
+        return;
+    }
+    // What is actually read, in case the path was given another file after the stat.
     struct stat status {};
-    if (fstat(descriptor, &status) == 0)
-        identity = Identity(status);
-    std::string text;
-    readError = readAll(descriptor, status.st_size, text);
-    if (readError)
+    if (fstat(descriptor, &status) != 0) {
+        unwritable = errorText(errno);
         closeFile();
-    else
-        document = IniDocument::parse(text);
+        return;
+    }
+    identity = Identity(status);
+    if (!S_ISREG(status.st_mode)) {
+        unwritable = notRegularReason(identity.type);
+        closeFile();
+        return;
+    }
+    std::string text;
+    if (const std::error_code error =
+            readAtMost(descriptor, status.st_size, MaxFileSize + 1, text)) {
+        unwritable = error.message();
+        closeFile();
+        return;
+    }
+    if (text.size() > MaxFileSize) {
+        // Whole lines only, so that no value is taken cut short.
+        text.resize(text.rfind('\n', MaxFileSize - 1) + 1);
+        unwritable = "it is larger than 1 MiB";
+    }
+    document = IniDocument::parse(std::move(text));
 }
 
 void IniSettingsStore::closeFile() {
-    if (descriptor >= 0)
-        close(descriptor);
-    descriptor = -1;
+    if (parsed->descriptor >= 0)
+        close(parsed->descriptor);
+    parsed->descriptor = -1;
 }
 
 void IniSettingsStore::fail(std::string_view reason) const {

@@ -4,12 +4,9 @@
 #include "inidocument.h"
 #include "profilestore.h"
 
-#include <chrono>
-#include <ctime>
+#include <cstddef>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <system_error>
 
 // The profile store as one INI file. Reads come from the parsed file kept in memory, which is
 // read again whenever the file on disk is no longer the one parsed (another inode, size,
@@ -17,8 +14,16 @@
 // only a path that comes to lead to another file without the old one changing (a symbolic link
 // pointed elsewhere, a folder replaced) can take up to a second to be noticed. Writes replace the
 // file atomically and keep every line they do not change as it was.
+//
+// Only a regular file is read: anything else at the path (a FIFO, a device, a socket, a folder)
+// is never opened, reads as nothing stored and is not written over. Of a file larger than
+// MaxFileSize only the whole lines of its first MaxFileSize bytes are read, and it is not
+// written either, so that what lies beyond is never lost; nor is a file written that would
+// grow beyond MaxFileSize. So a read never holds more than about MaxFileSize in memory.
 class IniSettingsStore final : public ProfileStore {
 public:
+    static constexpr std::size_t MaxFileSize = 1 << 20;
+
     explicit IniSettingsStore(std::string path);
     ~IniSettingsStore() override;
     IniSettingsStore(const IniSettingsStore&) = delete;
@@ -28,34 +33,21 @@ public:
                           std::string_view defaultValue, std::span<char> buffer) override;
     void writeProfileString(std::string_view section, std::string_view key,
                             std::string_view value) override;
+    void writeProfileStrings(std::string_view section,
+                             std::span<const ProfileValue> values) override;
 
 private:
-    // What tells one state of the file from another without reading it.
-    struct Identity {
-        Identity() = default;
-        explicit Identity(const struct stat& status);
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified{};
-        timespec changed{};
-        bool operator==(const Identity& other) const;
-    };
+    struct ParsedFile; // which file was parsed last, and when its path was last looked at
 
     void refresh();
-    void load(const Identity& seen);
+    void load();
     void closeFile();
     [[noreturn]] void fail(std::string_view reason) const;
 
-    static constexpr std::chrono::seconds PathCheckInterval{1};
-
     std::string path;
     bool loaded = false;
-    int descriptor = -1; // the file parsed, kept open to notice changes cheaply
-    std::chrono::steady_clock::time_point pathChecked;
-    Identity identity;
-    std::error_code readError;
+    std::unique_ptr<ParsedFile> parsed;
+    std::string unwritable; // why the file read last must not be written over; empty when it may
     IniDocument document;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "talarm.h"
 
+#include "alarmentry.h"
 #include "alarmsettings.h"
 #include "alarmstate.h"
 #include "builtinpicture.h"
@@ -32,10 +33,8 @@ std::string_view view(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-template <std::size_t BufferSize> QByteArray readSetting(ProfileStore& store, const char* key) {
-    std::array<char, BufferSize> buffer{};
-    store.getProfileString(AlarmSettings::Section, key, "", buffer);
-    return QByteArray(buffer.data());
+QString shown(const AlarmSettings::Value& value) {
+    return QString::fromLocal8Bit(value.view().data(), static_cast<qsizetype>(value.view().size()));
 }
 
 } // namespace
@@ -67,10 +66,10 @@ TAlarm::~TAlarm() = default;
 
 void TAlarm::FormCreate() {
     using namespace AlarmSettings;
-    ui->MaskEdit1->setText(QString::fromLocal8Bit(readSetting<TimeBufferSize>(store, TimeKey)));
+    ui->MaskEdit1->setFieldText(shown(read(store, Time)));
     // Only "AM" exactly chooses AM: a hand-edited "am" or anything else is PM.
-    ui->AmList->setCurrentIndex(readSetting<AmPmBufferSize>(store, AmPmKey) == "AM" ? 0 : 1);
-    ui->Path->setText(QString::fromLocal8Bit(readSetting<WavFileBufferSize>(store, WavFileKey)));
+    ui->AmList->setCurrentIndex(read(store, AmPm).view() == "AM" ? 0 : 1);
+    ui->Path->setText(shown(read(store, WavFile)));
 }
 
 void TAlarm::Button1Click() {
@@ -81,20 +80,22 @@ void TAlarm::Button1Click() {
 
 void TAlarm::BitBtn1Click() {
     using namespace AlarmSettings;
-    // displayText, not text: the stored time keeps a blank in each position left empty.
-    const QByteArray time = stored(ui->MaskEdit1->displayText());
+    // Checked before anything is written: a refused time or path leaves the store, the alarm
+    // and the fields as they were.
+    const QByteArray time =
+        QByteArray::fromStdString(AlarmEntry::storedTime(view(stored(ui->MaskEdit1->fieldText()))));
+    AlarmEntry::checkWavFilePath(view(stored(ui->Path->text())));
     const QByteArray amPm = stored(ui->AmList->currentText());
-    store.writeProfileString(Section, TimeKey, view(time));
-    store.writeProfileString(Section, AmPmKey, view(amPm));
-    store.writeProfileString(Section, WavFileKey, view(stored(ui->Path->text())));
+    // All three in one write, so that no tick ever sees the new time with the old AM/PM.
+    store.writeProfileStrings(
+        Section, std::array{ProfileValue{Time.key, view(time)}, ProfileValue{AmPm.key, view(amPm)},
+                            ProfileValue{WavFile.key, view(stored(ui->Path->text()))}});
 
     // Reached only when all three are stored: after a failed write the alarm stays as it was
     // and the dialog stays open with what the user typed, instead of pretending success.
-    state.AlarmText.clear();
-    state.AlarmText.append(view(time));
-    state.AlarmText.append(" ");
-    state.AlarmText.append(view(amPm));
+    setAlarmText(state, view(time), view(amPm));
     state.AlarmPlayed = 0;
+    ui->MaskEdit1->setFieldText(QString::fromLocal8Bit(time)); // "07:30" for a typed "7 :30"
     accept();
 }
 

@@ -30,7 +30,9 @@ public:
     void Button1Click();
 
     // OK: stores "Time", "AM/PM" and "Wav File", sets AlarmText, arms the alarm and closes.
-    // A write that throws leaves the dialog open and the alarm state as it was.
+    // A time that can never sound or a path too long to be read back is refused before anything
+    // is written; a refusal, like a write that throws, leaves the dialog open and the alarm
+    // state as it was.
     void BitBtn1Click();
 
 private:

@@ -4,7 +4,6 @@
 #include "alarmstate.h"
 #include "application.h"
 #include "errordisplay.h"
-#include "exception.h"
 #include "fonts.h"
 #include "forms.h"
 #include "inisettingsstore.h"
@@ -13,13 +12,12 @@
 #include "programicon.h"
 #include "qtnotificationarea.h"
 #include "qtwindowsystem.h"
+#include "runtimefolder.h"
 #include "singleinstance.h"
 #include "soundmodule.h"
 #include "tabout.h"
 #include "talarm.h"
 #include "ttolvane.h"
-
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -31,7 +29,7 @@ int main(int argc, char** argv) {
     TApplication::setQuitOnLastWindowClosed(false);
 
     // One clock per session: a second start brings the running one forward and ends.
-    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    SingleInstance instance(privateRuntimeFolder());
     if (!instance.claim())
         return 0;
 
@@ -49,7 +47,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TTolvane> clockWindow;
     std::unique_ptr<TAlarm> alarmDialog;
     std::unique_ptr<TAbout> aboutBox;
-    try {
+    return application.run([&] {
         icon = programIcon();
         TApplication::setWindowIcon(icon);
         notificationArea = std::make_unique<QtNotificationArea>(windows);
@@ -69,9 +67,5 @@ int main(int argc, char** argv) {
         QObject::connect(&instance, &SingleInstance::activationRequested, clockWindow.get(),
                          &TTolvane::TrayIcon1DblClick);
         clockWindow->showAtStart();
-        TApplication::exec();
-    } catch (const Exception& error) {
-        application.showException(error);
-    }
-    return 0;
+    });
 }

@@ -3,6 +3,7 @@
 // tests/e2e/pulse-server DIR & PULSE_SERVER=unix:DIR/native build/.../soundoutputbench
 #include "sound/defaultsound.h"
 #include "sound/pulseplayback.h"
+#include "sound/pulsesoundoutput.h"
 #include "sound/tonesource.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ void playBeeps(benchmark::State& state) {
     for (auto _ : state) {
         ToneSource beeps;
         const auto start = std::chrono::steady_clock::now();
-        if (!playThroughPulse(beeps)) {
+        if (playThroughPulse(beeps, LongestPlay) != PlayResult::Reached) {
             state.SkipWithError("the play failed");
             return;
         }

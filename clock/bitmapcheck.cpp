@@ -24,7 +24,9 @@ quint32 dword(const QByteArray& bytes, int at) {
 }
 
 // Walks the run-length data to its end-of-bitmap mark. Data that runs out before it has been
-// cut short, unless every row is already full (some writers leave the mark out).
+// cut short, unless every row is already full (some writers leave the mark out). A run, an
+// absolute run or a move that leaves its row or the image is broken too: Qt would clip it and
+// show the picture as if it were whole.
 bool runLengthComplete(QIODevice& file, qint64 width, qint64 height, bool fourBit) {
     // a block at a time: a read per two-byte record would cost as much as Qt's whole decoding
     QByteArray block;
@@ -38,6 +40,10 @@ bool runLengthComplete(QIODevice& file, qint64 width, qint64 height, bool fourBi
         }
         return static_cast<uchar>(block[at++]);
     };
+    // pixels go to rows 0 .. height - 1 only; the position may rest just past the last one
+    const auto fits = [&](qint64 x, qint64 y, qint64 pixels) {
+        return pixels == 0 ? x <= width && y <= height : x + pixels <= width && y < height;
+    };
 
     qint64 x = 0;
     qint64 y = 0;
@@ -47,21 +53,28 @@ bool runLengthComplete(QIODevice& file, qint64 width, qint64 height, bool fourBi
         if (code < 0)
             break;
         if (count != 0) {
-            x += count; // a run of one colour
+            // a run of one colour
+            if (!fits(x, y, count))
+                return false;
+            x += count;
         } else if (code == 0) {
             x = 0;
             ++y;
+            if (!fits(x, y, 0))
+                return false;
         } else if (code == 1) {
             return true;
         } else if (code == 2) {
             const int dx = next();
             const int dy = next();
-            if (dy < 0)
+            if (dy < 0 || !fits(x + dx, y + dy, 0))
                 return false;
             x += dx;
             y += dy;
         } else {
             // code pixels given one by one, padded to a whole 16-bit word
+            if (!fits(x, y, code))
+                return false;
             const int bytes = fourBit ? (code + 1) / 2 : code;
             for (int i = 0; i < bytes + (bytes & 1); ++i)
                 if (next() < 0)

@@ -40,4 +40,9 @@ bool isDateRefreshMinute(const LocalTime& time) {
     return displayHour(time.hour) == 12 && time.minute == 0;
 }
 
+bool isSameDay(const LocalTime& one, const LocalTime& other) {
+    return one.dayOfMonth == other.dayOfMonth && one.month == other.month &&
+           one.yearsSince1900 == other.yearsSince1900;
+}
+
 } // namespace ClockFormat

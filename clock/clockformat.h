@@ -27,4 +27,7 @@ std::string dateText(const LocalTime& time);
 // True in the first minute after midnight and after midday, when the date label is refreshed.
 bool isDateRefreshMinute(const LocalTime& time);
 
+// True when both readings fall on the same day, and so have the same date text.
+bool isSameDay(const LocalTime& one, const LocalTime& other);
+
 } // namespace ClockFormat

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clocktick.h"
 
+#include "alarmplays.h"
 #include "alarmsettings.h"
 #include "alarmstate.h"
 #include "clockface.h"
 #include "clockformat.h"
-#include "profilestore.h"
 #include "soundoutput.h"
 
-#include <array>
+#include <utility>
 
 ClockTick::ClockTick(AlarmState& state, ProfileStore& store, LocalClock& clock, SoundOutput& sound,
                      ClockFace& face)
@@ -16,49 +16,69 @@ ClockTick::ClockTick(AlarmState& state, ProfileStore& store, LocalClock& clock, 
 
 void ClockTick::reloadSettings() {
     using namespace AlarmSettings;
-    std::array<char, TimeBufferSize> time{};
-    std::array<char, AmPmBufferSize> amPm{};
-    std::array<char, WavFileBufferSize> wavFile{};
-    state.AlarmText.clear();
-    store.getProfileString(Section, TimeKey, "", time);
-    store.getProfileString(Section, AmPmKey, "", amPm);
-    store.getProfileString(Section, WavFileKey, "", wavFile);
-    state.WavFileName.assign(wavFile.data());
-    state.AlarmText.append(time.data());
-    state.AlarmText.append(" ");
-    state.AlarmText.append(amPm.data());
+    const Value time = read(store, Time);
+    const Value amPm = read(store, AmPm);
+    state.WavFileName.assign(read(store, WavFile).view());
+    setAlarmText(state, time.view(), amPm.view());
 }
 
 void ClockTick::FormCreate1() {
     state.AlarmPlayed = 0;
     const LocalTime now = clock.now();
     face.setTimeText(ClockFormat::timeText(now));
-    face.setDateText(ClockFormat::dateText(now));
+    showDate(now);
     reloadSettings();
     ClockFormat::buildNowText(state.NowText, now);
-    if (alarmIsDue())
-        play(3);
+    if (alarmIsDue()) {
+        AlarmPlays plays;
+        play(3, plays);
+        if (plays.unheard())
+            unheardAtStart.assign(state.NowText.view());
+        plays.throwIfUnheard();
+    }
 }
 
 void ClockTick::Timer1Timer() {
+    AlarmPlays plays;
+    runTick(plays);
+    // A start inside the alarm minute has told of the silence of its own plays; the first tick's
+    // sounding in that minute is the same silence, and its box would stack on the first one.
+    if (std::exchange(unheardAtStart, {}) == state.NowText.view())
+        return;
+    // Told once the whole tick has run: the date label due after the plays is not held back by
+    // the message.
+    plays.throwIfUnheard();
+}
+
+void ClockTick::runTick(AlarmPlays& plays) {
     reloadSettings();
     const LocalTime now = clock.now();
     face.setTimeText(ClockFormat::timeText(now));
     ClockFormat::buildNowText(state.NowText, now);
     if (alarmIsDue() && state.AlarmPlayed == 0) {
-        sound.playSync(state.WavFileName.view());
+        play(1, plays);
         state.AlarmPlayed = 1;
-        play(4);
+        play(4, plays);
     }
-    if (ClockFormat::isDateRefreshMinute(now))
-        face.setDateText(ClockFormat::dateText(now));
+    if (ClockFormat::isDateRefreshMinute(now) || !showsTheDateOf(now))
+        showDate(now);
 }
 
 bool ClockTick::alarmIsDue() const {
     return state.AlarmText == state.NowText;
 }
 
-void ClockTick::play(int times) {
+void ClockTick::play(int times, AlarmPlays& plays) {
+    // Nothing is looked at between the plays: a silent first play does not cut the others.
     for (int i = 0; i < times; ++i)
-        sound.playSync(state.WavFileName.view());
+        plays.add(sound.playSync(state.WavFileName.view()));
+}
+
+bool ClockTick::showsTheDateOf(const LocalTime& now) const {
+    return dateShown && ClockFormat::isSameDay(*dateShown, now);
+}
+
+void ClockTick::showDate(const LocalTime& now) {
+    face.setDateText(ClockFormat::dateText(now));
+    dateShown = now;
 }

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "localclock.h"
+
+#include <optional>
+#include <string>
+
+class AlarmPlays;
 struct AlarmState;
 class ClockFace;
-class LocalClock;
 class ProfileStore;
 class SoundOutput;
-struct LocalTime;
 
 // The clock's logic: fills the labels from one local-time reading, rebuilds the alarm from the
 // stored settings and sounds it once per arming. The clock window binds its events to these
@@ -17,9 +21,12 @@ public:
               ClockFace& face);
 
     // The window's creation: both labels, and three plays if started inside the alarm minute.
+    // Throws Exception after the plays when none of them could be heard.
     void FormCreate1();
     // Once a second: the time label, the alarm (five plays, once per arming), and the date
-    // label in the minutes 12:00 AM and 12:00 PM.
+    // label in the minutes 12:00 AM and 12:00 PM, and whenever it does not show today's date
+    // (after a suspend or a change of the system clock). Throws Exception at its end when none
+    // of the plays could be heard.
     void Timer1Timer();
     // Activation, painting and deactivation of the window only reload the settings.
     void FormActivate() { reloadSettings(); }
@@ -30,12 +37,17 @@ public:
     void reloadSettings();
 
 private:
+    void runTick(AlarmPlays& plays);
     bool alarmIsDue() const;
-    void play(int times);
+    void play(int times, AlarmPlays& plays);
+    bool showsTheDateOf(const LocalTime& now) const;
+    void showDate(const LocalTime& now);
 
     AlarmState& state;
     ProfileStore& store;
     LocalClock& clock;
     SoundOutput& sound;
     ClockFace& face;
+    std::optional<LocalTime> dateShown; // the reading whose date the date label shows
+    std::string unheardAtStart; // the minute whose silent plays at creation the user was told of
 };

@@ -1,31 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "iconentry.h"
 
+#include "iconfields.h"
+
 #include <QByteArray>
 #include <QIODevice>
-#include <QtEndian>
 
 #include <cstdlib>
 #include <tuple>
 
 namespace {
 
-constexpr int DirectorySize = 6;
-constexpr int EntrySize = 16;
+using namespace iconfields;
+
 constexpr int StandardSide = 32;
-
-quint16 word(const char* bytes) {
-    return qFromLittleEndian<quint16>(bytes);
-}
-quint32 dword(const char* bytes) {
-    return qFromLittleEndian<quint32>(bytes);
-}
-
-// A size byte of 0 stands for 256.
-int side(char byte) {
-    const auto value = static_cast<uchar>(byte);
-    return value == 0 ? 256 : value;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "bitmapcheck.h"
 #include "exception.h"
 #include "iconentry.h"
+#include "iconimagecheck.h"
 #include "metafileimage.h"
 
 #include <QFile>
@@ -59,8 +60,12 @@ QImage loadBitmap(QFile& file) {
     file.seek(0);
     QImageReader reader(&file, "bmp");
     makeStrict(reader);
-    const QImage image = reader.read();
-    if (!withinLimits(image))
+    // Qt decodes into this image when it has the bitmap's size and format. Run-length data may
+    // skip pixels, which Qt leaves as whatever the memory held; they are colour 0, as in a new
+    // bitmap of Windows.
+    QImage image(reader.size(), reader.imageFormat());
+    image.fill(0);
+    if (!reader.read(&image) || !withinLimits(image))
         fail(invalid);
     return image;
 }
@@ -68,10 +73,12 @@ QImage loadBitmap(QFile& file) {
 QImage loadIcon(QFile& file) {
     const QString invalid = QStringLiteral("Icon image is not valid");
     const int entry = preferredIconEntry(file);
+    if (entry < 0 || !iconImageFits(file, entry))
+        fail(invalid);
     file.seek(0);
     QImageReader reader(&file, "ico");
     makeStrict(reader);
-    if (entry < 0 || !reader.jumpToImage(entry))
+    if (!reader.jumpToImage(entry))
         fail(invalid);
     const QImage image = reader.read();
     if (!withinLimits(image))

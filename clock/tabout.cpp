@@ -9,6 +9,10 @@
 
 TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbout>()) {
     ui->setupUi(this);
+    // Framed like any other form, not as a dialog: window managers give a dialog neither a
+    // minimise nor a maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(Fonts::msSansSerif(11));
     // Character heights in pixels; Label5 keeps the window's font.
     const struct {

@@ -9,17 +9,33 @@
 #include "notificationarea.h"
 #include "pictureloader.h"
 #include "qtwindowsystem.h"
+#include "trayfallback.h"
 #include "ui_ttolvane.h"
 
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
 // The client area below the menu bar, laid out for 96 dpi.
 constexpr QSize clientSize{255, 131};
 constexpr QPoint position{285, 121};
+
+// The name field's completer lists a folder once it has been read, which can be after the
+// dialog has closed: its list would then pop up alone on the desktop, taking the next click. It
+// is attached to the field only while the dialog runs.
+int execWithCompletion(QFileDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name)
+        name->setCompleter(dialog.findChild<QCompleter*>());
+    const int result = dialog.exec();
+    if (name)
+        name->setCompleter(nullptr);
+    return result;
+}
 } // namespace
 
 TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
@@ -30,7 +46,10 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     ui->setupUi(this);
     setWindowIcon(services.icon);
     // Stored minimised, so that the tray icon sends the window to the notification area.
-    setWindowState(Qt::WindowMinimized);
+    // Without an area the icon would hide the clock where nobody can reach it. Set once: a
+    // later change from minimised to normal makes Qt map the hidden window, unpainted and
+    // unknown to Qt, where nothing takes it away again.
+    setWindowState(notificationArea.isAvailable() ? Qt::WindowMinimized : Qt::WindowNoState);
     ui->Time1->setFont(Fonts::msSansSerif(43, QFont::Bold));
     ui->Date1->setFont(Fonts::msSansSerif(20, QFont::Bold));
     for (QLabel* label : {ui->Time1, ui->Date1}) {
@@ -40,43 +59,37 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     }
     move(position);
     buildComponents(services.icon);
-    // Without a notification area the icon would hide the clock where nobody can reach it.
-    const bool trayAvailable = notificationArea.isAvailable();
-    if (!trayAvailable)
-        setWindowState(Qt::WindowNoState);
     TrayIcon1->Loaded();
-    if (!trayAvailable)
+    // Asked again: the area can have gone or come while the components were made.
+    if (!notificationArea.isAvailable())
         TrayIcon1->SetEnabled(false);
-    notificationArea.setAvailabilityChanged(
-        [this](bool available) { notificationAreaChanged(available); });
+    fallback = std::make_unique<TrayFallback>(notificationArea, *TrayIcon1, *this,
+                                              [this] { bringUpWithoutArea(); });
     // Sized once the icon is in the notification area: measuring the menu bar loads the fonts,
     // the slowest step of start-up, which the icon need not wait for.
     resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
 }
 
 TTolvane::~TTolvane() {
-    notificationArea.setAvailabilityChanged({});
+    fallback.reset();
     // The icon leaves the notification area before the menu and the window it refers to go.
     TrayIcon1.reset();
     notificationArea.setHostMenu(nullptr);
 }
 
 void TTolvane::showAtStart() {
-    // In its stored, minimised state: the hides the tray icon queued take it away again.
-    if (TrayIcon1->Enabled())
-        show();
-    else
-        TrayIcon1DblClick();
+    // With its icon in the notification area the window stays hidden, as the icon asked.
+    // Shown in its stored, minimised state only to be hidden again, it would race the window
+    // manager: one that takes it on after the hide (xfwm4) leaves Qt holding it for mapped, and
+    // the next show then warns. Without an area it waits a short grace for one to come.
+    if (!TrayIcon1->Enabled())
+        fallback->awaitArea();
 }
 
-void TTolvane::notificationAreaChanged(bool available) {
-    TrayIcon1->SetEnabled(available);
-    // With the area gone, the clock hidden in it could not be reached any more. Shown through
-    // the queue, after any hide the icon asked for before it was disabled (at start-up, say).
-    if (!available) {
-        windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
-        QMetaObject::invokeMethod(this, &TTolvane::TrayIcon1DblClick, Qt::QueuedConnection);
-    }
+void TTolvane::bringUpWithoutArea() {
+    // Shown through the queue, after any hide the icon asked for before it was disabled.
+    windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
+    QMetaObject::invokeMethod(this, &TTolvane::bringUp, Qt::QueuedConnection);
 }
 
 void TTolvane::buildComponents(const QIcon& icon) {
@@ -179,6 +192,11 @@ void TTolvane::closeEvent(QCloseEvent* event) {
 }
 
 void TTolvane::TrayIcon1DblClick() {
+    fallback->keepWindow();
+    bringUp();
+}
+
+void TTolvane::bringUp() {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     show();
     raise();
@@ -218,7 +236,7 @@ void TTolvane::ChangeFont1Click() {
 
 void TTolvane::ChangeBackgroundPicture1Click() {
     QFileDialog& dialog = openDialog();
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execWithCompletion(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     dialog.selectFile(fileName);

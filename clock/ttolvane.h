@@ -19,6 +19,7 @@ class QMenu;
 class FontDialog;
 class NotificationArea;
 class QtWindowSystem;
+class TrayFallback;
 namespace Ui {
 class TTolvane;
 }
@@ -58,7 +59,7 @@ public:
     void About1Click();
 
     // The run step. Without a notification area there is no other way to reach the clock, so
-    // the window comes up at normal size.
+    // the window comes up at normal size unless the area comes within a short grace.
     void showAtStart();
 
 protected:
@@ -69,7 +70,8 @@ private:
     void setTimeText(std::string_view text) override;
     void setDateText(std::string_view text) override;
     void buildComponents(const QIcon& icon);
-    void notificationAreaChanged(bool available);
+    void bringUp();
+    void bringUpWithoutArea();
     QFileDialog& openDialog();
     void showModal(QDialog& form);
 
@@ -84,4 +86,5 @@ private:
     QtFormWindow owner;
     std::unique_ptr<QtPopupMenu> popup;
     std::unique_ptr<TTrayIcon> TrayIcon1;
+    std::unique_ptr<TrayFallback> fallback;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawingmode.h"
 #include "gdibrush.h"
 #include "gdifont.h"
 #include "gdipen.h"
@@ -38,6 +39,7 @@ public:
         QColor textColor = Qt::black;
         QColor backgroundColor = Qt::white;
         bool opaqueBackground = true;
+        int drawingMode = R2CopyPen; // SetROP2
         quint32 textAlign = 0;
         Qt::FillRule fillRule = Qt::OddEvenFill;
         bool arcClockwise = false;

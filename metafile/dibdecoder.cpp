@@ -2,6 +2,7 @@
 #include "dibdecoder.h"
 
 #include "bytereader.h"
+#include "embeddedimage.h"
 #include "invalidmetafile.h"
 
 #include <array>
@@ -11,7 +12,7 @@ namespace {
 constexpr qint64 MaxSide = 16384;
 constexpr qint64 MaxPixels = 8192 * 8192;
 
-enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
+enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 4, Png = 5 };
 
 struct Header {
     quint32 size = 0;
@@ -72,10 +73,12 @@ Header readHeader(QByteArrayView info) {
     if (h.width <= 0 || h.height <= 0 || h.width > MaxSide || h.height > MaxSide ||
         h.width * h.height > MaxPixels)
         throw invalidMetafile();
-    if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 &&
+    // an embedded JPEG or PNG file gives its own depth
+    const bool embedded = (h.compression == Jpeg || h.compression == Png) && h.bitCount == 0;
+    if (!embedded && h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 &&
         h.bitCount != 24 && h.bitCount != 32)
         throw invalidMetafile();
-    if (h.bitCount <= 8) {
+    if (h.bitCount != 0 && h.bitCount <= 8) {
         const quint32 max = 1u << h.bitCount;
         const quint32 count = h.colorsUsed == 0 || h.colorsUsed > max ? max : h.colorsUsed;
         const int entry = h.size == 12 ? 3 : 4;
@@ -193,6 +196,10 @@ QImage decodeRle(const Header& h, QByteArrayView bits) {
 }
 
 Dib decode(const Header& h, QByteArrayView bits) {
+    if (h.bitCount == 0)
+        return {decodeEmbeddedImage(bits, h.compression == Jpeg ? "jpeg" : "png",
+                                    QSize(int(h.width), int(h.height))),
+                !h.topDown};
     if ((h.compression == Rle8 && h.bitCount == 8) || (h.compression == Rle4 && h.bitCount == 4))
         return {decodeRle(h, bits), !h.topDown};
     if (h.compression != Rgb && !(h.compression == BitFields && h.bitCount >= 16))

@@ -12,9 +12,10 @@ struct Dib {
 };
 
 // Decodes a BITMAPINFO (info) and its pixels (bits): 1, 4, 8, 16, 24 and 32 bits per pixel,
-// with a palette or bit-field masks, uncompressed or run-length encoded (8 and 4 bits). Throws
-// "Metafile is not valid" when the header is broken or the bits are too short; gives a null image
-// for compressions it does not decode.
+// with a palette or bit-field masks, uncompressed or run-length encoded (8 and 4 bits), and the
+// JPEG and PNG files of BI_JPEG and BI_PNG bitmaps. Throws "Metafile is not valid" when the
+// header is broken or the bits are too short; gives a null image for compressions it does not
+// decode, and for an embedded file that does not decode to the header's size.
 Dib decodeDib(QByteArrayView info, QByteArrayView bits);
 // The same for a packed DIB, the header followed at once by the pixels, as WMF records hold it.
 Dib decodePackedDib(QByteArrayView packed);

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emfrecords.h"
 
+#include "blendblt.h"
 #include "bytereader.h"
 #include "colorref.h"
 #include "dibdecoder.h"
+#include "drawingmode.h"
+#include "floodfill.h"
 #include "gditext.h"
+#include "gradientfill.h"
 #include "invalidmetafile.h"
+#include "maskedblt.h"
+#include "regiondata.h"
+#include "regionpaint.h"
 #include "textdecoding.h"
 
 #include <cmath>
@@ -26,6 +33,7 @@ enum Type : quint32 {
     SetPixelV = 15,
     SetMapMode = 17,
     SetBkMode = 18,
+    SetRop2 = 20,
     SetPolyFillMode = 19,
     SetStretchBltMode = 21,
     SetTextAlign = 22,
@@ -53,6 +61,7 @@ enum Type : quint32 {
     Chord = 46,
     Pie = 47,
     CreatePalette = 49,
+    ExtFloodFill = 53,
     LineTo = 54,
     ArcTo = 55,
     PolyDraw = 56,
@@ -66,10 +75,14 @@ enum Type : quint32 {
     SelectClipPath = 67,
     AbortPath = 68,
     FillRgn = 71,
+    FrameRgn = 72,
+    InvertRgn = 73,
     PaintRgn = 74,
     ExtSelectClipRgn = 75,
     BitBlt = 76,
     StretchBlt = 77,
+    MaskBlt = 78,
+    PlgBlt = 79,
     SetDiBitsToDevice = 80,
     StretchDiBits = 81,
     ExtCreateFontIndirectW = 82,
@@ -86,13 +99,14 @@ enum Type : quint32 {
     CreateMonoBrush = 93,
     CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
+    AlphaBlend = 114,
+    TransparentBlt = 116,
+    GradientFill = 118,
 };
 
 constexpr quint32 StockObject = 0x80000000;
 // No drawing needs more points in one record; more is taken as a broken file.
 constexpr quint32 MaxPoints = 1 << 20;
-// A region of more rectangles than this is taken as its bounding box (see the clip limit).
-constexpr quint32 MaxRegionRects = 4000;
 constexpr quint32 GlyphIndex = 0x10;
 constexpr quint32 PdyPairs = 0x2000;
 constexpr quint32 DibPalColors = 1;
@@ -141,25 +155,6 @@ std::optional<QTransform> xform(ByteReader& r) {
             return std::nullopt;
     }
     return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
-}
-
-// A RGNDATA: rectangles, in whatever units the record says, as a path.
-QPainterPath regionData(ByteReader& r) {
-    r.skip(8);
-    const quint32 count = r.u32();
-    r.skip(4);
-    const QRectF bound = rectL(r);
-    QPainterPath area;
-    area.setFillRule(Qt::WindingFill);
-    if (count > r.remaining() / 16)
-        throw invalidMetafile();
-    if (count > MaxRegionRects) {
-        area.addRect(bound.normalized());
-        return area;
-    }
-    for (quint32 i = 0; i < count; ++i)
-        area.addRect(rectL(r).normalized());
-    return area;
 }
 
 GdiObject stockObject(quint32 index) {
@@ -244,6 +239,34 @@ void EmfRecords::playRecord(quint32 type, QByteArrayView record) {
     case FillRgn:
     case PaintRgn:
         region(type, r);
+        break;
+    case SetRop2:
+        if (const quint32 mode = r.u32(); isDrawingMode(mode))
+            dc.state().drawingMode = int(mode);
+        break;
+    case ExtFloodFill:
+        playExtFloodFill(canvas, r);
+        break;
+    case FrameRgn:
+        playFrameRgn(canvas, r, [this](quint32 index) { return objectAt(index); });
+        break;
+    case InvertRgn:
+        playInvertRgn(canvas, r);
+        break;
+    case MaskBlt:
+        playMaskBlt(canvas, r);
+        break;
+    case PlgBlt:
+        playPlgBlt(canvas, r);
+        break;
+    case AlphaBlend:
+        playAlphaBlend(canvas, r);
+        break;
+    case TransparentBlt:
+        playTransparentBlt(canvas, r);
+        break;
+    case GradientFill:
+        playGradientFill(canvas, r);
         break;
     default:
         break; // comments (EMF+ among them), palettes, colour management, ...

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gdicanvas.h"
 
+#include "drawingmode.h"
+#include "ternaryrop.h"
+
 #include <QtMath>
 #include <cmath>
 
@@ -281,10 +284,15 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
         dc.openPath().addPath(path);
         return;
     }
-    if (!withinLimits(path.boundingRect()))
+    const std::optional<QPainter::CompositionMode> mode = compositionFor(dc.state().drawingMode);
+    if (!withinLimits(path.boundingRect()) || !mode)
         return;
     applyClip();
     painter.resetTransform();
+    // a raster operation applies to whole pixels: an antialiased edge would be combined twice
+    const bool rasterOp = *mode != QPainter::CompositionMode_SourceOver;
+    painter.setCompositionMode(*mode);
+    painter.setRenderHint(QPainter::Antialiasing, !rasterOp);
     if (fill) {
         const QBrush brush = currentBrush();
         const bool plain = brush.style() == Qt::SolidPattern || brush.style() == Qt::NoBrush;
@@ -323,6 +331,8 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
             markPainted(reach);
         }
     }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void GdiCanvas::paint(const QPainterPath& logical, bool fill, bool stroke) {
@@ -645,7 +655,8 @@ void GdiCanvas::patternBlt(const QRectF& rect, quint32 rop) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         break;
     default:
-        break; // other operations without a source are left undrawn
+        ternaryPattern(*this, area, rop); // left undrawn where the painter's device is no image
+        break;
     }
 }
 
@@ -670,9 +681,11 @@ void GdiCanvas::drawImage(const QImage& image, const QRectF& source, const QRect
     budget.charge(part.width() * part.height());
     chargeDrawing(toOutput.mapRect(part),
                   dc.state().smoothStretch ? SmoothImagePixelCost : ImagePixelCost);
+    const auto mode = sourceMode(rop);
+    if (!mode && ternaryBlit(*this, image, part, toOutput, rop))
+        return;
     applyClip();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, dc.state().smoothStretch);
-    const auto mode = sourceMode(rop);
     painter.setCompositionMode(mode.value_or(QPainter::CompositionMode_SourceOver));
     if (toOutput.type() <= QTransform::TxScale) {
         // Qt 6.4 reads outside the image when it draws one through a mirroring scale, so a

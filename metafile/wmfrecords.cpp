@@ -4,8 +4,11 @@
 #include "bytereader.h"
 #include "colorref.h"
 #include "dibdecoder.h"
+#include "drawingmode.h"
+#include "floodfill.h"
 #include "gditext.h"
 #include "invalidmetafile.h"
+#include "regionpaint.h"
 #include "textdecoding.h"
 
 namespace {
@@ -13,9 +16,12 @@ enum Function : quint16 {
     SaveDc = 0x001E,
     CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
+    SetRop2 = 0x0104,
     SetPolyFillMode = 0x0106,
     SetStretchBltMode = 0x0107,
     RestoreDc = 0x0127,
+    InvertRegion = 0x012A,
+    PaintRegion = 0x012B,
     SelectClipRegion = 0x012C,
     SelectObject = 0x012D,
     SetTextAlign = 0x012E,
@@ -30,6 +36,7 @@ enum Function : quint16 {
     LineTo = 0x0213,
     MoveTo = 0x0214,
     OffsetClipRgn = 0x0220,
+    FillRegion = 0x0228,
     CreatePenIndirect = 0x02FA,
     CreateFontIndirect = 0x02FB,
     CreateBrushIndirect = 0x02FC,
@@ -39,10 +46,13 @@ enum Function : quint16 {
     ExcludeClipRect = 0x0415,
     IntersectClipRect = 0x0416,
     Ellipse = 0x0418,
+    FloodFill = 0x0419,
     Rectangle = 0x041B,
     SetPixel = 0x041F,
+    FrameRegion = 0x0429,
     TextOut = 0x0521,
     PolyPolygon = 0x0538,
+    ExtFloodFill = 0x0548,
     RoundRect = 0x061C,
     PatBlt = 0x061D,
     CreateRegion = 0x06FF,
@@ -153,6 +163,26 @@ void WmfRecords::playRecord(quint16 function, QByteArrayView parameters) {
         break;
     case SetBkMode:
         s.opaqueBackground = r.u16() == 2;
+        break;
+    case FloodFill:
+    case ExtFloodFill: {
+        // FLOODFILLBORDER unless ExtFloodFill's mode says FLOODFILLSURFACE
+        const bool surface = function == ExtFloodFill && r.u16() == 1;
+        const QColor colour = colorRef(r);
+        const double y = r.i16();
+        const double x = r.i16();
+        floodFill(canvas, QPointF(x, y), colour, surface);
+        break;
+    }
+    case InvertRegion:
+    case PaintRegion:
+    case FillRegion:
+    case FrameRegion:
+        playWmfRegion(canvas, function, r, objects);
+        break;
+    case SetRop2:
+        if (const quint16 mode = r.u16(); isDrawingMode(mode))
+            s.drawingMode = mode;
         break;
     case SetPolyFillMode:
         s.fillRule = r.u16() == 2 ? Qt::WindingFill : Qt::OddEvenFill;

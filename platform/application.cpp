@@ -2,7 +2,9 @@
 #include "application.h"
 
 #include "errordisplay.h"
-#include "exception.h"
+
+#include <exception>
+#include <new>
 
 TApplication::TApplication(int& argc, char** argv, ErrorDisplay& errorDisplay)
     : QApplication(argc, argv), errorDisplay(errorDisplay) {}
@@ -12,16 +14,24 @@ void TApplication::setTitle(const QString& title) {
     setApplicationName(title);
 }
 
-void TApplication::showException(const Exception& error) {
-    errorDisplay.showError(error.what());
-}
-
 void TApplication::dispatch(const std::function<void()>& handler) {
+    // The program's Exception is a std::exception too, and says what went wrong in what(); so
+    // does the library's, but for a failed allocation, whose what() names only its type.
     try {
         handler();
-    } catch (const Exception& error) {
-        showException(error);
+    } catch (const std::bad_alloc&) {
+        errorDisplay.showError("Out of memory");
+    } catch (const std::exception& error) {
+        errorDisplay.showError(error.what());
     }
+}
+
+int TApplication::run(const std::function<void()>& startUp) {
+    dispatch([&] {
+        startUp();
+        exec();
+    });
+    return 0;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

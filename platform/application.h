@@ -6,21 +6,23 @@
 #include <functional>
 
 class ErrorDisplay;
-class Exception;
 
 // The application object: the event loop, the program's title, and the one place where an
-// Exception escaping any event handler is caught and shown, after which the program goes on.
+// error escaping any event handler is caught and shown, after which the program goes on.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
     TApplication(int& argc, char** argv, ErrorDisplay& errorDisplay);
 
     void setTitle(const QString& title);
-    void showException(const Exception& error);
 
-    // Runs an event handler the way events are dispatched: an Exception that escapes it is
-    // shown, and the caller goes on.
+    // Runs an event handler the way events are dispatched: an error (the program's Exception,
+    // or any other std::exception) that escapes it is shown, and the caller goes on.
     void dispatch(const std::function<void()>& handler);
+
+    // Runs startUp, then the event loop until it ends, inside the start-up guard: an error that
+    // escapes either is shown, and the program ends. Returns the exit status, always 0.
+    int run(const std::function<void()>& startUp);
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -31,12 +31,11 @@ std::unique_ptr<SoundOutput> makeModuleOutput(const std::filesystem::path& modul
 
 LazySoundOutput::LazySoundOutput(std::filesystem::path module) : module(std::move(module)) {}
 
-void LazySoundOutput::playSync(std::string_view path) {
+PlayResult LazySoundOutput::playSync(std::string_view path) {
     // Tried once: a module that is not there now will not be there a second later either.
     if (!loadTried) {
         loadTried = true;
         output = makeModuleOutput(module);
     }
-    if (output != nullptr)
-        output->playSync(path);
+    return output != nullptr ? output->playSync(path) : PlayResult::AlreadyReported;
 }

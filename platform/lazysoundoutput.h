@@ -16,8 +16,9 @@ public:
 
     // The first play loads the module and makes its output. A module that cannot be loaded or
     // lacks the factory is a fault of the installation: that play throws Exception naming the
-    // file, and every later play returns at once, so that an alarm shows the fault only once.
-    void playSync(std::string_view path) override;
+    // file, and every later play returns AlreadyReported at once, so that the run shows the
+    // fault only once.
+    PlayResult playSync(std::string_view path) override;
 
 private:
     std::filesystem::path module;

@@ -5,6 +5,12 @@
 #include <span>
 #include <string_view>
 
+// One key of a section and the value to store under it.
+struct ProfileValue {
+    std::string_view key;
+    std::string_view value;
+};
+
 // The user's profile store: named sections of single-line text values that outlive the program.
 class ProfileStore {
 public:
@@ -21,4 +27,11 @@ public:
     // cannot be stored.
     virtual void writeProfileString(std::string_view section, std::string_view key,
                                     std::string_view value) = 0;
+
+    // Stores several keys of one section together, as writeProfileString does each: either all
+    // of them are stored, or none is and the store is exactly as it was, so that no reader ever
+    // sees some of them changed and not the others. A key given twice keeps the last value.
+    // Throws Exception, naming the store and the reason, when they cannot all be stored.
+    virtual void writeProfileStrings(std::string_view section,
+                                     std::span<const ProfileValue> values) = 0;
 };

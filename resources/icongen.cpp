@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: writes one of the program's icons as a PNG of a given size, for the icon theme and
 // the program's own resources. The scalable drawing is rendered at that size; the pixel art is
-// converted as it is, since a 16-colour picture drawn for one size must never be rescaled.
+// converted as it is, or doubled pixel for pixel, since a 16-colour picture drawn for one size
+// must never be smoothed.
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -21,10 +22,12 @@ QImage render(const QString& input, int size) {
         renderer.render(&painter);
         return image;
     }
-    QImage image(input);
-    if (image.size() != QSize(size, size))
+    // Pixel art is drawn at its own size, or at a whole multiple of it with every pixel
+    // repeated, as a 2x screen shows it.
+    const QImage image(input);
+    if (image.isNull() || image.width() != image.height() || size % image.width() != 0)
         return {};
-    return image;
+    return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 } // namespace

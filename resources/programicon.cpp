@@ -2,6 +2,7 @@
 #include "programicon.h"
 
 #include "builtinpicture.h"
+#include "pixelarticonengine.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -16,9 +17,9 @@ QIcon programIcon() {
     initIconResources();
     // The window's icon is handed to the window manager at every size there is as soon as the
     // window exists, so every picture is decoded anyway.
-    QIcon icon;
+    QList<QPixmap> pictures;
     const QDir folder(QStringLiteral(":/icons"));
     for (const QString& name : folder.entryList(QDir::Files))
-        icon.addPixmap(QPixmap::fromImage(BuiltInPicture::image(folder.filePath(name))));
-    return icon;
+        pictures.append(QPixmap::fromImage(BuiltInPicture::image(folder.filePath(name))));
+    return QIcon(new PixelArtIconEngine(std::move(pictures)));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "defaultsound.h"
 
+#include "decimatedsource.h"
 #include "soundfilesource.h"
 #include "tonesource.h"
 
@@ -30,9 +31,9 @@ std::vector<std::string> defaultSoundCandidates(const char* xdgDataDirs) {
 
 std::unique_ptr<SoundSource> openSoundOrDefault(std::string_view path, const char* xdgDataDirs) {
     if (auto file = SoundFileSource::open(path))
-        return file;
+        return withinServerRate(std::move(file));
     for (const std::string& candidate : defaultSoundCandidates(xdgDataDirs))
         if (auto file = SoundFileSource::open(candidate))
-            return file;
+            return withinServerRate(std::move(file));
     return std::make_unique<ToneSource>();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <pulse/context.h>
+#include <pulse/error.h>
 #include <pulse/mainloop.h>
 #include <pulse/proplist.h>
 #include <pulse/rtclock.h>
@@ -20,15 +21,16 @@ constexpr pa_usec_t grace = 5 * PA_USEC_PER_SEC;
 constexpr std::size_t chunkFrames = 4096;
 
 // One play: a main loop of its own, iterated in this thread (the simple API would start a
-// thread for it and could not switch off autospawning), a context and a playback stream.
+// thread for it and could not switch off autospawning), a context and a playback stream. It plays
+// at most the first `longest` of the sound.
 class Playback {
 public:
-    explicit Playback(SoundSource& source) : source(source) {}
+    Playback(SoundSource& source, std::chrono::microseconds longest);
     ~Playback();
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
 
-    bool run();
+    PlayResult run();
 
 private:
     static void onContextState(pa_context* context, void* self);
@@ -41,23 +43,25 @@ private:
     void startStream();
     void write(std::size_t bytes);
     void drain();
-    // Keeps the first outcome: one dispatch can bring the drain and a later failure together.
-    void finish(bool playedOut) {
-        if (done)
-            return;
-        done = true;
-        played = playedOut;
-    }
+    void finish() { done = true; }
+    PlayResult result() const;
 
     SoundSource& source;
+    std::int64_t framesLeft; // of those to be played, not yet written
     pa_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     pa_time_event* deadline = nullptr;
     std::vector<float> buffer;
     bool done = false;
-    bool played = false;
+    bool contextReady = false;
+    bool streamReady = false;
 };
+
+Playback::Playback(SoundSource& source, std::chrono::microseconds longest)
+    : source(source),
+      framesLeft(std::min(source.frames(), longest.count() * source.sampleRate() /
+                                               static_cast<std::int64_t>(PA_USEC_PER_SEC))) {}
 
 Playback::~Playback() {
     // Callbacks off first: tearing down reports state changes into this half-destroyed object.
@@ -78,33 +82,45 @@ Playback::~Playback() {
         pa_mainloop_free(loop);
 }
 
-bool Playback::run() {
+PlayResult Playback::run() {
     loop = pa_mainloop_new();
     if (loop == nullptr)
-        return false;
+        return PlayResult::NoServer;
     context = pa_context_new(pa_mainloop_get_api(loop), "Tolvane");
     if (context == nullptr)
-        return false;
+        return PlayResult::NoServer;
     pa_context_set_state_callback(context, onContextState, this);
     if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return false;
-    const auto length = static_cast<pa_usec_t>(static_cast<double>(source.frames()) *
-                                               PA_USEC_PER_SEC / source.sampleRate());
+        return result();
+    const auto length = static_cast<pa_usec_t>(static_cast<double>(framesLeft) * PA_USEC_PER_SEC /
+                                               source.sampleRate());
     deadline = pa_context_rttime_new(context, pa_rtclock_now() + length + grace, onDeadline, this);
     while (!done && pa_mainloop_iterate(loop, 1, nullptr) >= 0) {
     }
-    return played;
+    return result();
+}
+
+PlayResult Playback::result() const {
+    // A stream the server took has reached its output, even if the server went away later.
+    if (streamReady)
+        return PlayResult::Reached;
+    if (contextReady)
+        return PlayResult::Refused;
+    const int error = pa_context_errno(context);
+    return error == PA_ERR_ACCESS || error == PA_ERR_AUTHKEY ? PlayResult::Refused
+                                                             : PlayResult::NoServer;
 }
 
 void Playback::onContextState(pa_context* context, void* self) {
     auto& playback = *static_cast<Playback*>(self);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
+        playback.contextReady = true;
         playback.startStream();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        playback.finish(false);
+        playback.finish();
         break;
     default:
         break;
@@ -122,20 +138,29 @@ void Playback::startStream() {
     stream = pa_stream_new_with_proplist(context, "Alarm", &format, &map, properties);
     pa_proplist_free(properties);
     if (stream == nullptr) {
-        finish(false);
+        finish();
         return;
     }
     pa_stream_set_state_callback(stream, onStreamState, this);
     pa_stream_set_write_callback(stream, onWritable, this);
     if (pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) <
         0)
-        finish(false);
+        finish();
 }
 
 void Playback::onStreamState(pa_stream* stream, void* self) {
-    const pa_stream_state_t state = pa_stream_get_state(stream);
-    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
-        static_cast<Playback*>(self)->finish(false);
+    auto& playback = *static_cast<Playback*>(self);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        playback.streamReady = true;
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        playback.finish();
+        break;
+    default:
+        break;
+    }
 }
 
 void Playback::onWritable(pa_stream*, std::size_t bytes, void* self) {
@@ -146,18 +171,20 @@ void Playback::write(std::size_t bytes) {
     const auto channels = static_cast<std::size_t>(source.channels());
     const std::size_t frameBytes = sizeof(float) * channels;
     for (std::size_t wanted = bytes / frameBytes; wanted > 0;) {
-        buffer.resize(std::min(wanted, chunkFrames) * channels);
-        const std::size_t frames = source.read(buffer);
-        if (frames == 0) {
+        const auto frames = std::min({wanted, chunkFrames, static_cast<std::size_t>(framesLeft)});
+        buffer.resize(frames * channels);
+        const std::size_t got = frames > 0 ? source.read(buffer) : 0;
+        if (got == 0) {
             drain();
             return;
         }
-        if (pa_stream_write(stream, buffer.data(), frames * frameBytes, nullptr, 0,
-                            PA_SEEK_RELATIVE) < 0) {
-            finish(false);
+        if (pa_stream_write(stream, buffer.data(), got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE) <
+            0) {
+            finish();
             return;
         }
-        wanted -= frames;
+        wanted -= got;
+        framesLeft -= static_cast<std::int64_t>(got);
     }
 }
 
@@ -166,22 +193,22 @@ void Playback::drain() {
     pa_stream_set_write_callback(stream, nullptr, nullptr);
     pa_operation* operation = pa_stream_drain(stream, onDrained, this);
     if (operation == nullptr) {
-        finish(false);
+        finish();
         return;
     }
     pa_operation_unref(operation);
 }
 
-void Playback::onDrained(pa_stream*, int success, void* self) {
-    static_cast<Playback*>(self)->finish(success != 0);
+void Playback::onDrained(pa_stream*, int, void* self) {
+    static_cast<Playback*>(self)->finish();
 }
 
 void Playback::onDeadline(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
-    static_cast<Playback*>(self)->finish(false);
+    static_cast<Playback*>(self)->finish();
 }
 
 } // namespace
 
-bool playThroughPulse(SoundSource& source) {
-    return Playback(source).run();
+PlayResult playThroughPulse(SoundSource& source, std::chrono::microseconds longest) {
+    return Playback(source, longest).run();
 }

@@ -3,6 +3,6 @@
 #include "pulsesoundoutput.h"
 #include "soundmodule.h"
 
-SoundOutput* tolvane_make_sound_output() {
+SoundOutput* tolvane_make_sound_output_v2() {
     return new PulseSoundOutput();
 }

@@ -19,8 +19,7 @@ PulseSoundOutput::PulseSoundOutput() : PulseSoundOutput(dataDirsFromEnvironment(
 
 PulseSoundOutput::PulseSoundOutput(std::string xdgDataDirs) : xdgDataDirs(std::move(xdgDataDirs)) {}
 
-void PulseSoundOutput::playSync(std::string_view path) {
-    // Whether the sound was played out is of no further use: nothing is shown for it.
+PlayResult PulseSoundOutput::playSync(std::string_view path) {
     const auto source = openSoundOrDefault(path, xdgDataDirs.c_str());
-    playThroughPulse(*source);
+    return playThroughPulse(*source, LongestPlay);
 }

@@ -3,12 +3,18 @@
 
 #include "soundoutput.h"
 
+#include <chrono>
 #include <string>
 
+// The longest a play lasts: the plays block the program, and an hour of music picked as the
+// alarm must not freeze it for five hours.
+inline constexpr std::chrono::minutes LongestPlay{2};
+
 // Plays alarm sounds through the desktop's PulseAudio or PipeWire server, decoding them with
-// libsndfile; a path without a playable sound plays the sound theme's alarm sound or, failing
-// that, built-in beeps. A play that fails (no server, a server that stops) ends quietly: the
-// alarm either sounds or not. Between plays it holds no connection, thread or file.
+// libsndfile, for two minutes at most; a path without a playable sound plays the sound theme's
+// alarm sound or, failing that, built-in beeps. A play that fails (no server, a server that
+// refuses or stops) ends at once and says whether the sound reached the server's output.
+// Between plays it holds no connection, thread or file.
 class PulseSoundOutput final : public SoundOutput {
 public:
     // Looks for the sound theme in the folders of XDG_DATA_DIRS.
@@ -17,7 +23,7 @@ public:
     // Looks for the sound theme in xdgDataDirs, a colon-separated list like XDG_DATA_DIRS.
     explicit PulseSoundOutput(std::string xdgDataDirs);
 
-    void playSync(std::string_view path) override;
+    PlayResult playSync(std::string_view path) override;
 
 private:
     std::string xdgDataDirs;

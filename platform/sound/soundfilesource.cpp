@@ -12,6 +12,11 @@
 
 namespace {
 
+// The rates sound servers play, the usual ones and the studio ones. Outside them a file is
+// broken, or its sound would last hours (a few hundred frames at 1 Hz) or not be heard at all.
+constexpr int lowestRate = 1000;
+constexpr int highestRate = 768000;
+
 // Opens path for reading only if it is a regular file. O_NONBLOCK keeps the open of a FIFO
 // without a writer (or of a slow device) from hanging the alarm; such files are then refused.
 int openRegularFile(const std::string& path) {
@@ -49,8 +54,8 @@ std::unique_ptr<SoundFileSource> SoundFileSource::open(std::string_view path) {
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     const bool playable = file != nullptr && info.channels >= 1 &&
                           static_cast<unsigned>(info.channels) <= PA_CHANNELS_MAX &&
-                          info.samplerate >= 1 &&
-                          static_cast<unsigned>(info.samplerate) <= PA_RATE_MAX && info.frames > 0;
+                          info.samplerate >= lowestRate && info.samplerate <= highestRate &&
+                          info.frames > 0;
     std::vector<float> firstFrames;
     if (playable)
         firstFrames = decodeFirstFrames(file, info.channels);

@@ -16,7 +16,8 @@ public:
     // Opens the sound file at path, or returns nullptr when it holds no playable sound: an empty
     // path, a file that is missing, unreadable or not a regular file (a folder, a FIFO or a
     // device is never read, so it cannot block), one that libsndfile cannot decode or whose
-    // format no sound server takes, or one without a single frame.
+    // format no sound server takes (more than 32 channels, a rate below 1 kHz or above
+    // 768 kHz), or one without a single frame.
     static std::unique_ptr<SoundFileSource> open(std::string_view path);
 
     ~SoundFileSource() override;

@@ -20,13 +20,12 @@ public:
     // Puts the program back on the taskbar and brings it to the front.
     void restore();
 
-    // Raises and activates the program's visible window, the active one first.
-    void bringToFront();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Raises and activates the program's visible window, the active one first.
+    void bringToFront();
     static bool carriesTaskbarEntry(const QWidget& widget);
     void applyToAll();
 

@@ -34,36 +34,79 @@ bool hostRegistered(const QDBusConnection& bus) {
 } // namespace
 
 QtNotificationArea::QtNotificationArea(WindowMessages& windows) : windows(windows) {
-    onHost = hostRegistered(QDBusConnection::sessionBus());
-    // Has Qt choose now, on the same state of the bus.
-    available = QSystemTrayIcon::isSystemTrayAvailable();
-    // Without a host only an XEmbed tray on X11 can come later; elsewhere Qt's choice is final.
-    if (onHost)
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
         watchHost();
-    else if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        watchTraySelection();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        traySelection = std::make_unique<X11TraySelection>();
+        connect(traySelection.get(), &X11TraySelection::ownerChanged, this,
+                &QtNotificationArea::traySelectionChanged);
+    }
+    const bool nothingCanCome = !hostWatcher && !traySelection;
+    const bool host = hostRegistered(bus);
+    if (host || nothingCanCome || (traySelection && traySelection->owned()))
+        letQtChoose(host);
 }
 
 QtNotificationArea::~QtNotificationArea() = default;
 
 void QtNotificationArea::watchHost() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
     hostWatcher = std::make_unique<QDBusServiceWatcher>(
-        watcherService, QDBusConnection::sessionBus(),
+        watcherService, bus,
         QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
     // Qt registers its items again with a watcher that comes back.
     connect(hostWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this,
-            [this] { setAvailable(hostRegistered(QDBusConnection::sessionBus())); });
-    connect(hostWatcher.get(), &QDBusServiceWatcher::serviceUnregistered, this,
-            [this] { setAvailable(false); });
+            &QtNotificationArea::hostAppeared);
+    connect(hostWatcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        if (onHost)
+            setAvailable(false);
+    });
+    // A watcher can come up before the host that shows its items.
+    bus.connect(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService,
+                QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(hostAppeared()));
 }
 
-void QtNotificationArea::watchTraySelection() {
-    traySelection = std::make_unique<X11TraySelection>();
-    // The owner decides, not Qt's answer: Qt hears of a tray's end only when the tray's window
-    // is destroyed, after the selection is lost, and until then still answers that it is there.
-    available = traySelection->owned();
-    connect(traySelection.get(), &X11TraySelection::ownerChanged, this,
-            &QtNotificationArea::setAvailable);
+void QtNotificationArea::hostAppeared() {
+    // Once on D-Bus, Qt registers its items with any watcher that comes, as the host may come
+    // a moment after it; before, Qt must find a host at once when it is asked.
+    if (chosen) {
+        if (onHost)
+            setAvailable(true);
+    } else if (hostRegistered(QDBusConnection::sessionBus())) {
+        letQtChoose(true);
+    }
+}
+
+void QtNotificationArea::traySelectionChanged(bool owned) {
+    if (!chosen && owned)
+        letQtChoose(hostRegistered(QDBusConnection::sessionBus()));
+    else if (chosen && !onHost)
+        setAvailable(owned);
+}
+
+void QtNotificationArea::letQtChoose(bool host) {
+    onHost = host;
+    // Has Qt choose now, on the state of the bus just seen.
+    const bool qtSeesAnArea = QSystemTrayIcon::isSystemTrayAvailable();
+    chosen = true;
+    for (auto& [key, icon] : icons)
+        makeTray(key, icon);
+    // On X11 the selection's owner decides, not Qt's answer: Qt hears of a tray's end only
+    // when the tray's window is destroyed, after the selection is lost, and until then still
+    // answers that it is there.
+    setAvailable(onHost || (traySelection ? traySelection->owned() : qtSeesAnArea));
+}
+
+void QtNotificationArea::makeTray(Key key, Icon& icon) {
+    icon.tray = std::make_unique<QSystemTrayIcon>(icon.image, this);
+    icon.tray->setToolTip(icon.tip);
+    // Before the icon is shown: a host reads the menu once, when the item registers.
+    if (onHost)
+        icon.tray->setContextMenu(hostMenu);
+    connect(icon.tray.get(), &QSystemTrayIcon::activated, this,
+            [this, key](QSystemTrayIcon::ActivationReason reason) { report(key, reason); });
+    icon.tray->show();
 }
 
 void QtNotificationArea::notifyIcon(NotifyIconMessage message, const NotifyIconData& data) {
@@ -72,16 +115,9 @@ void QtNotificationArea::notifyIcon(NotifyIconMessage message, const NotifyIconD
     switch (message) {
     case NotifyIconMessage::NIM_ADD: {
         Icon& icon = found != icons.end() ? found->second : icons[key];
-        if (!icon.tray) {
-            icon.tray = std::make_unique<QSystemTrayIcon>(this);
-            // Before the icon is shown: a host reads the menu once, when the item registers.
-            if (onHost)
-                icon.tray->setContextMenu(hostMenu);
-            connect(icon.tray.get(), &QSystemTrayIcon::activated, this,
-                    [this, key](QSystemTrayIcon::ActivationReason reason) { report(key, reason); });
-        }
         apply(icon, data);
-        icon.tray->show();
+        if (chosen && !icon.tray)
+            makeTray(key, icon);
         break;
     }
     case NotifyIconMessage::NIM_MODIFY:
@@ -96,12 +132,17 @@ void QtNotificationArea::notifyIcon(NotifyIconMessage message, const NotifyIconD
 }
 
 void QtNotificationArea::apply(Icon& icon, const NotifyIconData& data) {
-    if (data.uFlags & NIF_ICON)
-        icon.tray->setIcon(TIcon::fromHandle(data.hIcon));
-    if (data.uFlags & NIF_TIP)
-        icon.tray->setToolTip(QString::fromUtf8(
-            data.szTip.data(),
-            static_cast<qsizetype>(strnlen(data.szTip.data(), data.szTip.size()))));
+    if (data.uFlags & NIF_ICON) {
+        icon.image = TIcon::fromHandle(data.hIcon);
+        if (icon.tray)
+            icon.tray->setIcon(icon.image);
+    }
+    if (data.uFlags & NIF_TIP) {
+        icon.tip = QString::fromUtf8(data.szTip.data(), static_cast<qsizetype>(strnlen(
+                                                            data.szTip.data(), data.szTip.size())));
+        if (icon.tray)
+            icon.tray->setToolTip(icon.tip);
+    }
     if (data.uFlags & NIF_MESSAGE)
         icon.callbackMessage = data.uCallbackMessage;
 }
@@ -149,7 +190,8 @@ void QtNotificationArea::setHostMenu(QMenu* menu) {
     if (!onHost)
         return;
     for (auto& [key, icon] : icons)
-        icon.tray->setContextMenu(menu);
+        if (icon.tray)
+            icon.tray->setContextMenu(menu);
 }
 
 void QtNotificationArea::setAvailable(bool now) {

@@ -133,17 +133,19 @@ void QtWindowSystem::showWindow(WindowHandle window, int command) {
     if (found == windows.end() || !found->second.form)
         return;
     QWidget& form = *found->second.form;
-    if (command == SW_HIDE)
+    if (command == SW_HIDE) {
+        // A form made minimised but never shown gets no hide event to come up normal by.
+        if (!form.isVisible())
+            windowState.mapNormal(form);
         form.hide();
-    else if (command == SW_RESTORE)
+    } else if (command == SW_RESTORE)
         form.showNormal();
 }
 
 void QtWindowSystem::setForegroundWindow(WindowHandle window) {
-    if (window == applicationHandle) {
-        application.bringToFront();
-        return;
-    }
+    // The application window is never on screen, so making it the foreground window raises and
+    // activates none of the program's windows. What it is for, a pop-up menu that closes on a
+    // click elsewhere, a Qt pop-up does itself: it takes the pointer and the keyboard.
     const auto found = windows.find(window);
     if (found == windows.end() || !found->second.form)
         return;

@@ -19,8 +19,9 @@ public:
     // the taskbar; restoring it puts it back and brings the program to the front.
     virtual void showWindowAsync(WindowHandle window, int command) = 0;
 
-    // Brings the window to the front and gives it the keyboard; for the application window,
-    // the program's visible window (SetForegroundWindow).
+    // Brings the window to the front and gives it the keyboard (SetForegroundWindow). The
+    // application window is never on screen: it becomes the program's foreground window
+    // without raising or activating any of the windows on screen.
     virtual void setForegroundWindow(WindowHandle window) = 0;
 
     // The mouse cursor's position in screen coordinates (GetCursorPos).

@@ -44,6 +44,16 @@ def write_tone(path, seconds=0.25, frequency=880, rate=22050):
         out.writeframes(b"".join(struct.pack("<h", sample) for sample in samples))
 
 
+def write_one_hertz(path, frames=1000):
+    """Writes a valid mono 16-bit WAV file of frames frames of silence at 1 Hz: 2 KB that would
+    play for a quarter of an hour."""
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(1)
+        out.writeframes(bytes(2 * frames))
+
+
 def faketime_library():
     """The libfaketime preload library (package faketime)."""
     found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
@@ -114,14 +124,17 @@ class SoundServer(Service):
 class Tolvane:
     """One run of the program in its own HOME, config and runtime folders, on the session's
     platform (xcb unless the session names another), with env added to its environment;
-    binary is the program's file, TOLVANE_BINARY's unless given."""
+    binary is the program's file, TOLVANE_BINARY's unless given. A movable_clock starts at
+    start_at and can be moved on while the program runs (set_clock)."""
 
-    def __init__(self, session, sound=None, start_at=None, home=None, env=None, binary=None):
+    def __init__(self, session, sound=None, start_at=None, home=None, env=None, binary=None,
+                 movable_clock=False):
         self.session = session
         self.binary = binary or os.environ["TOLVANE_BINARY"]
         self.extra_env = env or {}
         self.sound = sound
         self.start_at = start_at
+        self.movable_clock = movable_clock
         self.home = home or tempfile.mkdtemp(prefix="tolvane-home-")
         self.settings_path = os.path.join(self.home, ".config", "tolvane", "tolvane.ini")
         self.process = None
@@ -148,12 +161,28 @@ class Tolvane:
             env["PULSE_SERVER"] = "unix:/nonexistent"
         if self.start_at:
             # The start-at form keeps time moving; the frozen form would stop the timers.
-            env.update(LD_PRELOAD=faketime_library(), FAKETIME="@" + self.start_at)
+            env["LD_PRELOAD"] = faketime_library()
+            if self.movable_clock:
+                # Read again once a second, so set_clock can move it.
+                self.set_clock(self.start_at)
+                env.update(FAKETIME_TIMESTAMP_FILE=self._clock_file(), FAKETIME_CACHE_DURATION="1")
+            else:
+                env["FAKETIME"] = "@" + self.start_at
             # A sanitised build wants its runtime loaded first, and libfaketime comes first.
             env["ASAN_OPTIONS"] = ":".join(
                 filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         env.update(self.extra_env)
         return env
+
+    def _clock_file(self):
+        return os.path.join(self.home, "faketime")
+
+    def set_clock(self, when):
+        """Moves a movable clock to when ("2026-03-06 07:00:00"), as a suspend or a change of
+        the system time does; the clock goes on from there, in the program within a second."""
+        with open(self._clock_file() + ".new", "w") as out:
+            out.write("@%s\n" % when)
+        os.replace(self._clock_file() + ".new", self._clock_file())
 
     def start(self, *arguments):
         self._started = time.monotonic()

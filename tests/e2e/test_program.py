@@ -5,11 +5,13 @@ clock. Each test has its own X session, HOME and sound server."""
 
 import os
 import re
+import shlex
 import shutil
+import stat
 import tempfile
 import unittest
 
-from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_tone
+from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_one_hertz, write_tone
 from xsession import XSession, wait_for
 
 
@@ -127,6 +129,35 @@ class TrayTest(ProgramTest):
         first.window()
         self.assertIsNone(first.process.poll())
 
+    def test_a_read_only_runtime_folder_does_not_keep_it_from_starting(self):
+        home = tempfile.mkdtemp(prefix="tolvane-home-")
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)
+        tolvane = self.tolvane(home=home, binary=self.program_with_read_only_folder(runtime))
+        tolvane.start()
+        tolvane.icon()
+        self.assertIsNone(tolvane.process.poll())
+        notices = [line for line in tolvane.stderr().splitlines()
+                   if line.startswith("tolvane: ")]
+        self.assertEqual(len(notices), 1, notices)
+        self.assertIn(os.path.join(runtime, "tolvane.lock"), notices[0])
+
+    def program_with_read_only_folder(self, folder):
+        """The program, started with folder mounted read-only in a mount namespace of its own
+        (as root, or as root of a user namespace of its own); it keeps its process id."""
+        scripts = tempfile.mkdtemp(prefix="tolvane-launcher-")
+        self.addCleanup(shutil.rmtree, scripts, True)
+        launcher = os.path.join(scripts, "tolvane")
+        namespaces = "-m" if os.geteuid() == 0 else "-r -m"
+        with open(launcher, "w") as out:
+            out.write("#!/bin/sh\n"
+                      "exec unshare %s sh -ec 'mount --bind \"$1\" \"$1\"; "
+                      "mount -o remount,bind,ro \"$1\"; exec \"$2\"' sh %s %s\n"
+                      % (namespaces, shlex.quote(folder),
+                         shlex.quote(os.environ["TOLVANE_BINARY"])))
+        os.chmod(launcher, 0o755)
+        return launcher
+
     def test_the_clock_comes_up_when_the_area_goes_and_its_icon_docks_again(self):
         tolvane = self.tolvane()
         tolvane.start()
@@ -166,8 +197,9 @@ class AlarmTest(ProgramTest):
         tolvane.start()
         tolvane.choose_from_tray_menu("s")
         tolvane.dialog("Set Alarm")
-        # Time field first, then AM/PM, then the path; Enter presses OK.
-        self.session.key("Home", *"0705", "Tab", "a", "Tab")
+        # Time field first, then AM/PM, then the path; Enter presses OK. Typed at once, as the
+        # dialog opens for the first time: the field starts at its first position.
+        self.session.key(*"0705", "Tab", "a", "Tab")
         self.session.run("xdotool", "type", "--delay", "20", self.tone)
         self.session.key("Return")
         wait_for(lambda: os.path.exists(tolvane.settings_path), "the settings file")
@@ -197,6 +229,111 @@ class AlarmTest(ProgramTest):
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
         self.assertEqual(self.sound.plays(), 0)
 
+    def test_a_one_hertz_file_plays_the_default_sound_and_the_clock_goes_on(self):
+        # 1000 frames at 1 Hz played for 1000 s, five times, with no clock, menu or Exit.
+        odd = os.path.join(os.path.dirname(self.tone), "one-hertz.wav")
+        write_one_hertz(odd)
+        tolvane = self.tolvane(start_at=BEFORE_THE_ALARM)
+        tolvane.write_settings("07:05", "AM", odd)
+        tolvane.start()
+        tolvane.icon()
+        # The default sound in its place, five times (some 6 s each with the sound theme).
+        wait_for(lambda: self.sound.plays() >= 5, "five plays", timeout=90)
+        tolvane.choose_from_tray_menu("x")
+        self.assertEqual(tolvane.wait_exit(), 0)
+        self.assertEqual(self.sound.plays(), 5)
+
+    def test_without_a_sound_server_the_alarm_shows_one_error_saying_why(self):
+        tolvane = self.tolvane(start_at=BEFORE_THE_ALARM,
+                               env={"PULSE_SERVER": "unix:/nonexistent"})
+        tolvane.write_settings("07:05", "AM", self.tone)
+        tolvane.start()
+        tolvane.icon()
+        # After the alarm's five plays, which all fail at once: one box, not five.
+        box = tolvane.dialog("Tolvane", timeout=40)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [box])
+        text = " ".join(self.session.window_text(box).split())
+        self.assertIn("could not be heard", text)
+        self.assertIn("no sound server is running", text)
+        self.session.key("Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
+        # The rest of the minute tells nothing more, and the clock turns to the next one.
+        tolvane.wait_until_running_for(tolvane.seconds_since_start() + 5)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+        window = self.show_window(tolvane)
+        tolvane.wait_until_running_for(72)
+        wait_for(lambda: "7:06" in self.session.window_text(window), "the clock to show 7:06")
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [window])
+
+
+class AlarmDialogTest(ProgramTest):
+    def test_a_time_that_can_never_sound_is_refused_and_a_one_digit_hour_gets_its_zero(self):
+        tolvane = self.tolvane()
+        tolvane.write_settings("06:00", "AM", self.tone)
+        before = tolvane.read_settings()
+        tolvane.start()
+        tolvane.choose_from_tray_menu("s")
+        dialog = tolvane.dialog("Set Alarm")
+        self.session.key(*"1375", "Return")
+        box = tolvane.dialog("Tolvane")
+        self.assertIn("the hour must be 1 to 12, not 13", " ".join(
+            self.session.window_text(box).split()))
+        self.assertEqual(tolvane.read_settings(), before)
+        self.session.key("Return")
+        # Back in the dialog, still open, typing replaces the refused time from its start.
+        self.assertEqual(tolvane.dialog("Set Alarm"), dialog)
+        self.session.key("7", "colon", "3", "0", "Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Set Alarm$"), "the dialog to close")
+        self.assertIn("Time=07:30\n", tolvane.read_settings())
+
+
+class DateTest(ProgramTest):
+    def test_after_a_suspend_over_midnight_the_date_is_today_s(self):
+        tolvane = self.tolvane(start_at="2026-03-05 22:00:00", movable_clock=True)
+        tolvane.start()
+        window = self.show_window(tolvane)
+        wait_for(lambda: "3/5/2026" in self.session.window_text(window), "the date of 5 March")
+        # Woken at seven: no tick ran in the minute after midnight.
+        tolvane.set_clock("2026-03-06 07:00:00")
+
+        def woken():
+            text = self.session.window_text(window)
+            return text if re.search(r"\b7:0\d AM", text) else None
+        # The tick that shows the new time shows the new date too.
+        self.assertIn("3/6/2026", wait_for(woken, "the time after waking"))
+
+
+class SettingsFileTest(ProgramTest):
+    def test_a_fifo_as_the_settings_file_is_nothing_stored_and_the_program_runs_as_usual(self):
+        # The open of a FIFO waits for a writer: had the store opened it, nothing would tick,
+        # show or answer a second start.
+        first = self.tolvane(start_at="2026-03-05 07:04:45")
+        os.makedirs(os.path.dirname(first.settings_path))
+        os.mkfifo(first.settings_path)
+        first.start()
+        first.icon()
+        # OK is refused with a message, and the FIFO stays.
+        first.choose_from_tray_menu("s")
+        first.dialog("Set Alarm")
+        self.session.key("Return")
+        error = first.dialog("Tolvane")
+        self.assertIn("not a regular file", " ".join(self.session.window_text(error).split()))
+        self.session.key("Return")
+        wait_for(lambda: not first.top_level_windows("^Tolvane$"), "the error box to close")
+        self.session.key("Escape")
+        wait_for(lambda: not first.top_level_windows("^Set Alarm$"), "the dialog to close")
+
+        second = Tolvane(self.session, sound=self.sound, home=first.home)
+        second.start()
+        self.assertEqual(second.wait_exit(), 0)
+        window = first.window()
+        # The clock ticks: its label turns to the minute after the start.
+        wait_for(lambda: "7:05" in self.session.window_text(window), "the clock to show 7:05",
+                 timeout=60)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(first.settings_path).st_mode))
+        first.choose_from_tray_menu("x")
+        self.assertEqual(first.wait_exit(), 0)
+
 
 class NoTrayTest(ProgramTest):
     tray = False
@@ -214,9 +351,18 @@ class NoTrayTest(ProgramTest):
         self.session.run("xdotool", "windowactivate", "--sync", str(window))
         wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in self.net_wm_state(window),
                  "the window to come back")
-        self.session.key("alt+e", "Up", "Return")
-        wait_for(lambda: "_NET_WM_STATE_HIDDEN" in self.net_wm_state(window),
-                 "the window to be minimised from its menu")
+        # Keys typed while openbox still animates the restore are now and then lost on a busy
+        # machine (about one run in four with other tests beside it); a person would press
+        # again.
+        def minimised_from_menu():
+            self.session.key("alt+e", "Up", "Return")
+            try:
+                return wait_for(lambda: "_NET_WM_STATE_HIDDEN" in self.net_wm_state(window),
+                                "the window to be minimised", timeout=5)
+            except TimeoutError:
+                self.session.key("Escape")
+                return False
+        wait_for(minimised_from_menu, "the window to be minimised from its menu", timeout=60)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@ Xvfb, openbox and trayer."""
 
 import os
 import subprocess
-import tempfile
 import threading
 import unittest
 
@@ -97,13 +96,7 @@ class TrayIconTest(unittest.TestCase):
         others = {self.icon, self.form}
         tip = wait_for(lambda: next((window for window in self.session.windows(pid=self.probe.pid)
                                      if window not in others), None), "the tool tip to show")
-        with tempfile.TemporaryDirectory() as folder:
-            picture = os.path.join(folder, "tip.png")
-            self.session.screenshot(tip, picture)
-            subprocess.run(["convert", picture, "-resize", "400%", picture], check=True)
-            text = subprocess.run(["tesseract", picture, "-"], capture_output=True, text=True,
-                                  check=True).stdout
-        self.assertIn("options", text)
+        self.assertIn("options", self.session.window_text(tip))
 
     def test_double_click_restores_the_application_and_fires_the_event(self):
         self.assertTrue(self.skips_taskbar() or not self.session.is_mapped(self.form))

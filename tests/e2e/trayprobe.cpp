@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         showNormal(form);
     });
     tray->Loaded();
-    form.show(); // in its stored state; the hides queued by the loaded step follow
+    form.show(); // in its stored state; the hides Loaded() queued for a minimised form follow
 
     QSocketNotifier input(fileno(stdin), QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {

@@ -100,12 +100,33 @@ def private_home(prefix):
     return home, runtime
 
 
-class XSession(Session):
-    """Xvfb on a free display with openbox and (unless tray=False) trayer running on it."""
+def expect_never(predicate, what, seconds):
+    """Polls predicate for seconds and raises AssertionError saying what happened if it
+    returns something true meanwhile: for what must not follow a timer of the program, polled
+    past the timer's end."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() <= deadline:
+        if predicate():
+            raise AssertionError(what)
+        time.sleep(POLL_INTERVAL)
 
-    def __init__(self, tray=True, screen="1024x768x24"):
+
+class Trayer:
+    """The default notification area: trayer, an XEmbed tray alone."""
+
+    def command(self, session):
+        """The host's command line and what it adds to the session's environment."""
+        return ["trayer", *TRAYER_ARGS], {}
+
+
+class XSession(Session):
+    """Xvfb on a free display with openbox and (unless tray=False) a notification area running
+    on it: host (see trayhosts.py), trayer unless given."""
+
+    def __init__(self, tray=True, screen="1024x768x24", host=None):
         super().__init__()
         self._want_tray = tray
+        self.host = host or Trayer()
         self._screen = screen
         self.xvfb = None
         self.openbox = None
@@ -125,12 +146,7 @@ class XSession(Session):
         self.env.pop("XAUTHORITY", None)
         try:
             self._start_xvfb()
-            # openbox runs its start-up command once it handles map requests; a window mapped
-            # before that can be lost.
-            ready = os.path.join(self._home, "openbox-ready")
-            self.openbox = self.spawn(["openbox", "--startup", "touch " + ready],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
+            self.start_window_manager()
             if self._want_tray:
                 self.start_tray()
         except BaseException:
@@ -155,14 +171,24 @@ class XSession(Session):
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
 
+    def start_window_manager(self):
+        """Starts openbox and returns once it manages the screen."""
+        # openbox runs its start-up command once it handles map requests; a window mapped
+        # before that can be lost.
+        ready = os.path.join(self._home, "openbox-ready")
+        self.openbox = self.spawn(["openbox", "--startup", "touch " + ready],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
+
     def start_tray(self):
-        """Starts trayer and returns once it owns the notification area."""
-        self.tray = self.spawn(["trayer", *TRAYER_ARGS], stdout=subprocess.DEVNULL,
+        """Starts the host and returns once its panel is mapped."""
+        argv, env = self.host.command(self)
+        self.tray = self.spawn(argv, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-        wait_for(lambda: self.windows(pid=self.tray.pid), "trayer's panel to be mapped")
+        wait_for(lambda: self.windows(pid=self.tray.pid), argv[0] + "'s panel to be mapped")
 
     def stop_tray(self):
-        """Stops trayer, which takes the notification area and its icons away."""
+        """Stops the host, which takes the notification area and its icons away."""
         if self.tray is not None:
             stop_process(self.tray)
             self._processes.remove(self.tray)
@@ -250,7 +276,27 @@ class XSession(Session):
         """Asks the window manager to minimise the window."""
         self.run("xdotool", "windowminimize", str(window))
 
+    def stacking(self):
+        """The managed windows' ids from bottom to top, as the window manager stacks them."""
+        listed = self.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").partition("#")[2]
+        return [int(window, 16) for window in listed.replace(",", " ").split()]
+
+    def active_window(self):
+        """The window that has the keyboard."""
+        return self.run("xdotool", "getactivewindow").strip()
+
     def screenshot(self, window, path):
         """Saves a picture of the window to path (PNG)."""
         subprocess.run(["import", "-window", str(window), path], env=self.env, check=True,
                        capture_output=True, timeout=30)
+
+    def window_text(self, window):
+        """The text shown in the window, as OCR reads it from a picture of it (tesseract)."""
+        with tempfile.TemporaryDirectory() as folder:
+            picture = os.path.join(folder, "window.png")
+            self.screenshot(window, picture)
+            # Enlarged: tesseract misreads the forms' 11-pixel type at its own size.
+            subprocess.run(["convert", picture, "-resize", "400%", picture], check=True,
+                           timeout=30)
+            return subprocess.run(["tesseract", picture, "-"], capture_output=True, text=True,
+                                  check=True, timeout=60).stdout

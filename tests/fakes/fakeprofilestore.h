@@ -32,10 +32,21 @@ public:
 
     void writeProfileString(std::string_view section, std::string_view key,
                             std::string_view value) override {
+        const ProfileValue only{key, value};
+        writeProfileStrings(section, std::span(&only, 1));
+    }
+
+    // Records each key as a write of its own, and the call as one replace of the store.
+    void writeProfileStrings(std::string_view section,
+                             std::span<const ProfileValue> entries) override {
         if (failWrites)
             throw Exception("Cannot save the alarm settings: the store is broken");
-        writes.push_back({std::string(section), std::string(key), std::string(value)});
-        set(section, key, value);
+        for (const ProfileValue& entry : entries) {
+            writes.push_back(
+                {std::string(section), std::string(entry.key), std::string(entry.value)});
+            set(section, entry.key, entry.value);
+        }
+        ++replaces;
     }
 
     void set(std::string_view section, std::string_view key, std::string_view value) {
@@ -45,5 +56,6 @@ public:
     std::map<std::pair<std::string, std::string>, std::string> values;
     std::vector<Write> writes;
     int reads = 0;
+    int replaces = 0; // calls that stored: one for each key written alone, one for a group
     bool failWrites = false;
 };

@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <bit>
 #include <initializer_list>
+#include <span>
 
 inline void appendLe32(QByteArray& bytes, quint32 value) {
     char buffer[4];
@@ -24,7 +25,9 @@ inline void appendLe16(QByteArray& bytes, quint16 value) {
 enum EmrType : quint32 {
     EmrPolygon = 3,
     EmrPolyline = 4,
+    EmrSetRop2 = 20,
     EmrSetStretchBltMode = 21,
+    EmrMoveTo = 27,
     EmrExcludeClip = 29,
     EmrIntersectClip = 30,
     EmrSaveDc = 33,
@@ -37,11 +40,23 @@ enum EmrType : quint32 {
     EmrRectangle = 43,
     EmrBeginPath = 59,
     EmrEndPath = 60,
+    EmrExtFloodFill = 53,
+    EmrLineTo = 54,
     EmrSelectClipPath = 67,
     EmrComment = 70,
+    EmrFillRgn = 71,
+    EmrFrameRgn = 72,
+    EmrInvertRgn = 73,
+    EmrPaintRgn = 74,
+    EmrBitBlt = 76,
+    EmrMaskBlt = 78,
+    EmrPlgBlt = 79,
     EmrStretchDiBits = 81,
     EmrExtCreateFont = 82,
     EmrExtTextOutW = 84,
+    EmrAlphaBlend = 114,
+    EmrTransparentBlt = 116,
+    EmrGradientFill = 118,
 };
 enum StockObject : quint32 {
     BlackBrush = 0x80000004,
@@ -55,11 +70,14 @@ class EmfBuilder {
 public:
     static quint32 f(float value) { return std::bit_cast<quint32>(value); }
 
-    EmfBuilder& record(quint32 type, std::initializer_list<quint32> parameters) {
+    EmfBuilder& record(quint32 type, std::span<const quint32> parameters) {
         QByteArray payload;
         for (quint32 p : parameters)
             appendLe32(payload, p);
         return rawRecord(type, payload);
+    }
+    EmfBuilder& record(quint32 type, std::initializer_list<quint32> parameters) {
+        return record(type, std::span<const quint32>(parameters.begin(), parameters.size()));
     }
     // payload is everything after the type and size, padded here to whole words.
     EmfBuilder& rawRecord(quint32 type, QByteArray payload) {
@@ -124,6 +142,59 @@ private:
     QSize deviceMillimetres{271, 203};
     quint16 handleCount = 4;
 };
+
+// An EMF of 100 x 100 pixels whose logical units are exactly the picture's pixels: with no frame
+// the bounds give the size, where the default frame of 26.46 mm on its reference device scales
+// by 1.0002 and so moves an edge on a whole pixel by one.
+inline EmfBuilder pixelExactEmf() {
+    EmfBuilder emf;
+    emf.frame(QRect(QPoint(0, 0), QPoint(0, 0)));
+    return emf;
+}
+
+// Builds a plain (not placeable) WMF whose window is 100 x 100 units.
+class WmfBuilder {
+public:
+    WmfBuilder() { record(0x020C, {100, 100}); } // SetWindowExt, y before x
+
+    WmfBuilder& record(quint16 function, std::span<const quint16> parameters) {
+        appendLe32(records, quint32(3 + parameters.size()));
+        appendLe16(records, function);
+        for (quint16 p : parameters)
+            appendLe16(records, p);
+        return *this;
+    }
+    WmfBuilder& record(quint16 function, std::initializer_list<quint16> parameters) {
+        return record(function, std::span<const quint16>(parameters.begin(), parameters.size()));
+    }
+
+    QByteArray bytes() const {
+        QByteArray header;
+        for (quint16 v : {1, 9, 0x300})
+            appendLe16(header, v);
+        appendLe32(header, quint32(18 + records.size() + 6) / 2);
+        appendLe16(header, 8); // objects
+        appendLe32(header, 0);
+        appendLe16(header, 0);
+        QByteArray eof;
+        appendLe32(eof, 3);
+        appendLe16(eof, 0);
+        return header + records + eof;
+    }
+
+private:
+    QByteArray records;
+};
+
+// The picture black on its left half (to x = 50) and white on its right, then a yellow brush
+// selected (in slot 1): the destination (D) and brush (P) of the raster operation tests.
+inline EmfBuilder& blackLeftYellowBrush(EmfBuilder& emf) {
+    return emf.record(EmrSelectObject, {NullPen})
+        .record(EmrSelectObject, {BlackBrush})
+        .record(EmrRectangle, {0, 0, 51, 101})
+        .record(EmrCreateBrush, {1, 0, 0x0000FFFF, 0})
+        .record(EmrSelectObject, {1});
+}
 
 // An EMF of 8192 x 8192 pixels, the largest the player draws (a frame of 2167.47 mm), on a
 // 96 dpi reference device: a logical unit is an output pixel.

@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-// A fresh folder under the temporary directory, removed with all it holds when it goes.
+// A fresh folder under the temporary directory, removed with all it holds when it goes, even
+// when a test made some of it read-only.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -16,8 +17,16 @@ public:
         root = name;
     }
     ~ScratchFolder() {
+        namespace fs = std::filesystem;
+        // Its folders writable again first: one a test left read-only would keep what it holds.
         std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        for (fs::recursive_directory_iterator entry(root, ignored), end; entry != end;
+             entry.increment(ignored))
+            if (entry->symlink_status(ignored).type() == fs::file_type::directory)
+                fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add,
+                                ignored);
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the settings parser, then changes one value and checks that the text
 // comes back unchanged where it was not edited, that the new value reads back, and that another
-// key keeps its value.
+// key keeps its value; then, as a save of several keys does, changes that other key too and
+// checks that both read back.
 #include "inidocument.h"
 
 #include <cstdlib>
@@ -42,5 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     reread.setValue(section, key, value);
     check(reread.serialise() == edited);
+
+    if (!IniDocument::unstorableReason(otherSection, otherKey, otherValue).empty())
+        return 0;
+    reread.setValue(otherSection, otherKey, otherValue + value);
+    const IniDocument both = IniDocument::parse(reread.serialise());
+    check(both.serialise() == reread.serialise());
+    check(both.value(otherSection, otherKey) == otherValue + value);
+    if (otherSection != section || otherKey != key)
+        check(both.value(section, key) == value);
     return 0;
 }

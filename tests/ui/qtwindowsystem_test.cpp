@@ -5,7 +5,9 @@
 #include "qtwindowsystem.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -152,6 +154,23 @@ TEST(QtWindowSystem, TheApplicationWindowHidesAndRestoresOffX11WithoutHarm) {
     windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
     windows.setForegroundWindow(windows.applicationWindow());
     windows.processMessages();
+    EXPECT_TRUE(form.isVisible());
+}
+
+// The call that comes before the icon's menu pops up: a clock window behind another program's
+// window must stay there, not be raised and given the keyboard on every right-click.
+TEST(QtWindowSystem, TheApplicationWindowInTheForegroundActivatesNoForm) {
+    QtWindowSystem windows;
+    QWidget form;
+    form.show();
+    // Not a form of the program: it stands for another program's window in front.
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &other; }));
+    windows.setForegroundWindow(windows.applicationWindow());
+    windows.processMessages();
+    EXPECT_EQ(QGuiApplication::focusWindow(), &other);
     EXPECT_TRUE(form.isVisible());
 }
 

@@ -65,6 +65,23 @@ TEST_F(AboutBox, LayoutMatchesTheForm) {
     EXPECT_LE(std::abs(ok().geometry().center().x() * 2 + 1 - about.width()), 1);
 }
 
+// Framed as a form, not as a dialog: window managers drop the minimise and maximise buttons of a
+// dialog whatever its hints say.
+TEST_F(AboutBox, HasTheFrameOfAFormWithSystemMenuMinimiseAndMaximise) {
+    const Qt::WindowFlags flags = about.windowFlags();
+    EXPECT_EQ(about.windowType(), Qt::Window);
+    for (const Qt::WindowType hint :
+         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags.testFlag(hint)) << std::hex << hint;
+    // Sizeable: nothing holds it at its laid-out size.
+    about.show();
+    about.resize(about.width() + 40, about.height() + 30);
+    EXPECT_EQ(about.size(), QSize(384, 307));
+    about.resize(200, 150);
+    EXPECT_EQ(about.size(), QSize(200, 150));
+}
+
 // The two bevels: a lowered outer line (dark above and left, light below and right) and a
 // raised inner one (the other way round).
 TEST_F(AboutBox, PanelHasALoweredOuterAndARaisedInnerBevel) {

@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm dialog under the program's application object, whose notify() catches what a
 // handler throws and shows it with the error display: a failed OK must be shown and leave the
-// dialog open. Its own main, since it needs a TApplication instead of a plain QApplication.
+// dialog open. Hence the main of applicationgtestmain.cpp, with a TApplication instead of a plain
+// QApplication.
 #include "talarm.h"
 
 #include "alarmstate.h"
-#include "application.h"
+#include "applicationgtestmain.h"
 #include "inisettingsstore.h"
-#include "recordingerrordisplay.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+#include <string>
+#include <vector>
 
-RecordingErrorDisplay* errorDisplay = nullptr;
+namespace {
 
 TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
     // A file where the settings folder should be: no user, root included, can store there.
@@ -54,14 +56,29 @@ TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
     EXPECT_EQ(errorDisplay->messages.size(), 1u);
 }
 
-} // namespace
+TEST(AlarmDialogInTheApplication, RefusedTimeIsShownAndNothingIsWritten) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString storePath = home.filePath("tolvane/tolvane.ini");
+    IniSettingsStore store(storePath.toStdString());
+    AlarmState state;
+    TAlarm dialog(store, state);
+    dialog.FormCreate();
+    dialog.open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    errorDisplay->messages.clear();
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    RecordingErrorDisplay display;
-    errorDisplay = &display;
-    TApplication application(argc, argv, display);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    QTest::keyClicks(dialog.focusWidget(), "1375");
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); // presses OK a moment later
+    ASSERT_TRUE(QTest::qWaitFor([] { return !errorDisplay->messages.empty(); }, 5000));
+
+    EXPECT_EQ(errorDisplay->messages,
+              std::vector<std::string>{"Cannot set the alarm: the hour must be 1 to 12, not 13"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("MaskEdit1")->displayText(), "13:75");
+    EXPECT_FALSE(QFile::exists(storePath));
+    EXPECT_EQ(state.AlarmText.view(), "");
 }
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "inisettingsstore.h"
 #include "qstringprinter.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -55,30 +56,64 @@ protected:
 TEST_F(AlarmDialogOnTheStore, FirstRunOkWritesTheEmptyFieldsAndTheNextRunShowsThem) {
     {
         Run first(storePath);
-        EXPECT_EQ(first.field("MaskEdit1").displayText(), "  :  ");
+        EXPECT_EQ(first.field("MaskEdit1").displayText(), "__:__");
         first.dialog.BitBtn1Click();
     }
     const QByteArray contents = storeFile();
     EXPECT_TRUE(contents.contains("[Tolvane]")) << contents.toStdString();
     EXPECT_TRUE(contents.contains("AM/PM=PM")) << contents.toStdString();
     Run next(storePath);
-    EXPECT_EQ(next.field("MaskEdit1").displayText(), "  :  ");
+    EXPECT_EQ(next.field("MaskEdit1").displayText(), "__:__");
     EXPECT_EQ(next.field("Path").text(), "");
 }
 
-TEST_F(AlarmDialogOnTheStore, LongPathIsStoredWholeAndReadBackAsItsFirst999Characters) {
-    const QString longPath = "/" + QString(1199, 'w');
+TEST_F(AlarmDialogOnTheStore, PathTheClockWouldReadBackCutIsRefusedAndTheLongestIsKeptWhole) {
+    const QString longest = "/" + QString(998, 'w');
     {
         Run first(storePath);
         first.field("MaskEdit1").setText("07:30");
-        first.field("Path").setText(longPath);
+        first.field("Path").setText(longest + "w");
+        EXPECT_THROW(first.dialog.BitBtn1Click(), Exception);
+        EXPECT_FALSE(QFile::exists(storePath));
+        EXPECT_EQ(first.state.AlarmText.view(), "");
+
+        first.field("Path").setText(longest);
         first.dialog.BitBtn1Click();
         EXPECT_EQ(first.state.AlarmText.view(), "07:30 PM");
     }
-    EXPECT_TRUE(storeFile().contains("Wav File=" + longPath.toLatin1() + "\n"));
+    EXPECT_TRUE(storeFile().contains("Wav File=" + longest.toLatin1() + "\n"));
     Run next(storePath);
-    EXPECT_EQ(next.field("Path").text(), longPath.left(999));
+    EXPECT_EQ(next.field("Path").text(), longest);
     EXPECT_EQ(next.field("MaskEdit1").displayText(), "07:30");
+}
+
+// The path cannot be stored (a line break in it): the time and AM/PM before it must not be
+// stored either, or the next tick would take the new time with the old AM/PM.
+TEST_F(AlarmDialogOnTheStore, OkThatCannotStoreThePathLeavesTheFileAndTheAlarmAsTheyWere) {
+    QDir().mkpath(folder.filePath("tolvane"));
+    const QByteArray before =
+        "; mine\r\n[Tolvane]\r\nTime=06:00\r\nAM/PM=PM\r\nWav File=/old.wav\r\n";
+    {
+        QFile file(storePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    Run run(storePath);
+    run.state.AlarmText.assign("06:00 PM");
+    run.state.AlarmPlayed = 1;
+    run.field("MaskEdit1").setText("07:30");
+    run.dialog.findChild<QComboBox*>(QStringLiteral("AmList"))->setCurrentIndex(0);
+    run.field("Path").setText(QStringLiteral("/new\n[Evil].wav"));
+    ASSERT_TRUE(run.field("Path").text().contains('\n'));
+
+    EXPECT_THROW(run.dialog.BitBtn1Click(), Exception);
+
+    EXPECT_EQ(storeFile(), before);
+    EXPECT_EQ(run.state.AlarmText.view(), "06:00 PM");
+    EXPECT_EQ(run.state.AlarmPlayed, 1);
+    char time[10] = {};
+    run.store.getProfileString("Tolvane", "Time", "", time);
+    EXPECT_STREQ(time, "06:00");
 }
 
 struct BrokenFolderCase {

@@ -5,6 +5,7 @@
 #include "alarmstate.h"
 #include "exception.h"
 #include "fakeprofilestore.h"
+#include "maskedit.h"
 #include "modalwaiter.h"
 #include "qstringprinter.h"
 
@@ -32,15 +33,16 @@ namespace {
 using Write = FakeProfileStore::Write;
 using namespace AlarmSettings;
 
-// A store that takes the first `good` writes (none unless told) and throws on the ones after.
+// A store that takes the first `good` key writes (none unless told) and throws on the ones
+// after. Like the real store, a write of several keys that fails stores none of them.
 class FailingStore : public FakeProfileStore {
 public:
     explicit FailingStore(std::size_t good = 0) : good(good) {}
-    void writeProfileString(std::string_view section, std::string_view key,
-                            std::string_view value) override {
-        if (writes.size() >= good)
+    void writeProfileStrings(std::string_view section,
+                             std::span<const ProfileValue> entries) override {
+        if (writes.size() + entries.size() > good)
             throw Exception("Cannot save the alarm settings: the disk is full");
-        FakeProfileStore::writeProfileString(section, key, value);
+        FakeProfileStore::writeProfileStrings(section, entries);
     }
 
 private:
@@ -58,7 +60,7 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return *widget;
     }
-    QLineEdit& time() { return control<QLineEdit>("MaskEdit1"); }
+    MaskEdit& time() { return control<MaskEdit>("MaskEdit1"); }
     QComboBox& amList() { return control<QComboBox>("AmList"); }
     QLineEdit& path() { return control<QLineEdit>("Path"); }
     QPushButton& button(const char* name) { return control<QPushButton>(name); }
@@ -70,13 +72,14 @@ protected:
         dialog.activateWindow(); // shortcuts only reach the active window
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
+    // Types into the time field as it is once focused: no caret put anywhere by hand.
     void typeTime(const QString& keys) {
         time().setFocus();
-        time().setCursorPosition(0);
         QTest::keyClicks(&time(), keys);
     }
     std::vector<Write> writesOf(const char* time, const char* amPm, const char* wavFile) {
-        return {{Section, TimeKey, time}, {Section, AmPmKey, amPm}, {Section, WavFileKey, wavFile}};
+        return {
+            {Section, Time.key, time}, {Section, AmPm.key, amPm}, {Section, WavFile.key, wavFile}};
     }
 
     Store store;
@@ -88,7 +91,9 @@ using AlarmDialog = AlarmDialogOn<>;
 
 TEST_F(AlarmDialog, FirstRunShowsTheDefaultsAndOkStoresThem) {
     create();
-    EXPECT_EQ(time().displayText(), "  :  ");
+    // Empty positions show "_" on screen and read as blanks.
+    EXPECT_EQ(time().displayText(), "__:__");
+    EXPECT_EQ(time().fieldText(), "  :  ");
     EXPECT_EQ(amList().currentText(), "PM");
     EXPECT_EQ(path().text(), "");
     state.AlarmPlayed = 1;
@@ -97,6 +102,7 @@ TEST_F(AlarmDialog, FirstRunShowsTheDefaultsAndOkStoresThem) {
     QTest::mouseClick(&button("BitBtn1"), Qt::LeftButton);
 
     EXPECT_EQ(store.writes, writesOf("  :  ", "PM", ""));
+    EXPECT_EQ(store.replaces, 1) << "the three keys must be stored together";
     EXPECT_EQ(state.AlarmText.view(), "  :   PM");
     EXPECT_EQ(state.AlarmPlayed, 0);
     EXPECT_FALSE(dialog.isVisible());
@@ -104,9 +110,9 @@ TEST_F(AlarmDialog, FirstRunShowsTheDefaultsAndOkStoresThem) {
 }
 
 TEST_F(AlarmDialog, StoredAlarmIsShownAndOkArmsItAgain) {
-    store.set(Section, TimeKey, "07:30");
-    store.set(Section, AmPmKey, "AM");
-    store.set(Section, WavFileKey, "/usr/share/sounds/alarm.wav");
+    store.set(Section, Time.key, "07:30");
+    store.set(Section, AmPm.key, "AM");
+    store.set(Section, WavFile.key, "/usr/share/sounds/alarm.wav");
     create();
     EXPECT_EQ(time().displayText(), "07:30");
     EXPECT_EQ(amList().currentText(), "AM");
@@ -143,9 +149,9 @@ TEST_F(AlarmDialog, OkTakesWhatTheUserTypedAndTheDialogShowsItWhenOpenedAgain) {
 }
 
 TEST_F(AlarmDialog, ReadsEachSettingWithItsOwnBufferSize) {
-    store.set(Section, TimeKey, "07:30:00 and more");
-    store.set(Section, AmPmKey, "AMPM"); // cut to four letters it is still not "AM"
-    store.set(Section, WavFileKey, std::string(1200, 'w'));
+    store.set(Section, Time.key, "07:30:00 and more");
+    store.set(Section, AmPm.key, "AMPM"); // cut to four letters it is still not "AM"
+    store.set(Section, WavFile.key, std::string(1200, 'w'));
     create();
     EXPECT_EQ(time().displayText(), "07:30");
     EXPECT_EQ(amList().currentText(), "PM");
@@ -162,11 +168,11 @@ struct AmPmCase {
 class AlarmDialogAmPm : public AlarmDialog, public testing::WithParamInterface<AmPmCase> {};
 
 TEST_P(AlarmDialogAmPm, OnlyAnExactAmChoosesAmAndOkStoresWhatIsShown) {
-    store.set(Section, AmPmKey, GetParam().stored);
+    store.set(Section, AmPm.key, GetParam().stored);
     create();
     EXPECT_EQ(amList().currentText(), GetParam().shown);
     dialog.BitBtn1Click();
-    EXPECT_EQ(storedValue(AmPmKey), GetParam().shown);
+    EXPECT_EQ(storedValue(AmPm.key), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,62 +187,197 @@ INSTANTIATE_TEST_SUITE_P(
         AmPmCase{"Empty", "", "PM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct MaskCase {
+struct StoredTimeCase {
     const char* name;
-    friend void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
-    const char* input;
-    const char* shown;
+    friend void PrintTo(const StoredTimeCase& row, std::ostream* out) { *out << row.name; }
+    const char* stored;
+    const char* shown; // on screen, "_" in each empty position
 };
 
-class TimeFieldSetText : public AlarmDialog, public testing::WithParamInterface<MaskCase> {};
+class TimeFieldSetText : public AlarmDialog, public testing::WithParamInterface<StoredTimeCase> {};
 
 TEST_P(TimeFieldSetText, ShowsAStoredTextThroughTheMaskAsFiveCharacters) {
-    store.set(Section, TimeKey, GetParam().input);
+    store.set(Section, Time.key, GetParam().stored);
     create();
     EXPECT_EQ(time().displayText(), GetParam().shown);
-    dialog.BitBtn1Click();
-    EXPECT_EQ(storedValue(TimeKey), GetParam().shown);
+    EXPECT_EQ(time().fieldText(), QString::fromLatin1(GetParam().shown).replace('_', ' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StoredTimes, TimeFieldSetText,
     testing::Values(
-        // Nothing stored, or the empty field stored: blanks on both sides of the colon.
-        MaskCase{"Nothing", "", "  :  "}, MaskCase{"EmptyField", "  :  ", "  :  "},
-        MaskCase{"Complete", "07:30", "07:30"},
-        // A blank for the optional first digit stays a blank.
-        MaskCase{"BlankFirstDigit", " 7:30", " 7:30"},
-        // No leading zero: Qt puts the 7 first and pads to the colon; it never sounds.
-        MaskCase{"NoLeadingZero", "7:30", "7 :30"},
+        // Nothing stored, or the empty field stored: empty on both sides of the colon.
+        StoredTimeCase{"Nothing", "", "__:__"}, StoredTimeCase{"EmptyField", "  :  ", "__:__"},
+        StoredTimeCase{"Complete", "07:30", "07:30"},
+        // A blank for the optional first digit stays empty.
+        StoredTimeCase{"BlankFirstDigit", " 7:30", "_7:30"},
+        // No leading zero: Qt puts the 7 first and leaves the position before the colon empty.
+        StoredTimeCase{"NoLeadingZero", "7:30", "7_:30"},
         // Digits without a colon flow round the fixed separator.
-        MaskCase{"DigitsOnly", "0730", "07:30"},
+        StoredTimeCase{"DigitsOnly", "0730", "07:30"},
         // Longer texts (up to the nine characters read) keep their first five positions.
-        MaskCase{"WithSeconds", "07:30:00", "07:30"}, MaskCase{"NineDigits", "123456789", "12:34"},
-        // Missing minutes and letters leave blanks.
-        MaskCase{"OneMinuteDigit", "12:3", "12:3 "}, MaskCase{"Letters", "ab:cd", "  :  "}),
+        StoredTimeCase{"WithSeconds", "07:30:00", "07:30"},
+        StoredTimeCase{"NineDigits", "123456789", "12:34"},
+        // Missing minutes and letters leave positions empty.
+        StoredTimeCase{"OneMinuteDigit", "12:3", "12:3_"},
+        StoredTimeCase{"Letters", "ab:cd", "__:__"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct MaskCase {
+    const char* name;
+    friend void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
+    const char* input;  // the keys typed
+    const char* shown;  // on screen, "_" in each empty position
+    const char* stored; // what OK stores, or nullptr when it refuses
+};
 
 class TimeFieldTyping : public AlarmDialog, public testing::WithParamInterface<MaskCase> {};
 
-TEST_P(TimeFieldTyping, KeepsABlankInEachPositionLeftEmpty) {
+TEST_P(TimeFieldTyping, OkStoresATimeThatCanSoundAndRefusesOneThatCannot) {
+    const MaskCase& row = GetParam();
     create();
+    state.AlarmText.assign("06:00 PM");
+    state.AlarmPlayed = 1;
     openDialog();
-    typeTime(QString::fromLatin1(GetParam().input));
-    EXPECT_EQ(time().displayText(), GetParam().shown);
-    // text() drops the blanks, which is why the dialog must not store it.
-    EXPECT_EQ(time().text(), QString::fromLatin1(GetParam().shown).remove(' '));
+    typeTime(QString::fromLatin1(row.input));
+    EXPECT_EQ(time().displayText(), row.shown);
+    // text() drops the empty positions, which is why the dialog must not store it.
+    EXPECT_EQ(time().text(), QString::fromLatin1(row.shown).remove('_'));
+    if (row.stored) {
+        dialog.BitBtn1Click();
+        EXPECT_EQ(store.writes, writesOf(row.stored, "PM", ""));
+        EXPECT_EQ(state.AlarmText.view(), std::string(row.stored) + " PM");
+        EXPECT_EQ(state.AlarmPlayed, 0);
+        EXPECT_EQ(time().fieldText(), row.stored); // shown again as stored
+    } else {
+        EXPECT_THROW(dialog.BitBtn1Click(), Exception);
+        EXPECT_TRUE(store.writes.empty());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(time().displayText(), row.shown);
+        EXPECT_EQ(state.AlarmText.view(), "06:00 PM");
+        EXPECT_EQ(state.AlarmPlayed, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     KeysTyped, TimeFieldTyping,
-    testing::Values(MaskCase{"FourDigits", "0730", "07:30"},
+    testing::Values(MaskCase{"FourDigits", "0730", "07:30", "07:30"},
                     // The colon is skipped over, not typed.
-                    MaskCase{"WithColon", "07:30", "07:30"},
-                    // A blank typed for the optional first digit keeps the hour right-aligned.
-                    MaskCase{"BlankThenDigits", " 730", " 7:30"},
+                    MaskCase{"WithColon", "07:30", "07:30", "07:30"},
+                    MaskCase{"Noon", "1200", "12:00", "12:00"},
+                    // A one-digit hour typed either way is stored with its leading zero.
+                    MaskCase{"BlankThenDigits", " 730", "_7:30", "07:30"},
+                    MaskCase{"DigitThenColon", "7:30", "7_:30", "07:30"},
+                    // Nothing typed: the empty field, which means no alarm.
+                    MaskCase{"NothingTyped", "", "__:__", "  :  "},
+                    MaskCase{"LettersRefused", "a0b7c3d0", "07:30", "07:30"},
                     // Three digits fill from the left: Qt does not right-align a short hour.
-                    MaskCase{"ThreeDigits", "730", "73:0 "}, MaskCase{"HourOnly", "07", "07:  "},
-                    MaskCase{"LettersRefused", "a0b7c3d0", "07:30"}),
+                    MaskCase{"ThreeDigits", "730", "73:0_", nullptr},
+                    MaskCase{"HourOnly", "07", "07:__", nullptr},
+                    MaskCase{"MinutesOnly", ":30", "__:30", nullptr},
+                    // Hours and minutes the 12-hour clock never shows.
+                    MaskCase{"HourZero", "0030", "00:30", nullptr},
+                    MaskCase{"Afternoon", "1330", "13:30", nullptr},
+                    MaskCase{"Minutes75", "0775", "07:75", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FocusCase {
+    const char* name;
+    friend void PrintTo(const FocusCase& row, std::ostream* out) { *out << row.name; }
+    void (*focus)(TAlarm&, MaskEdit&); // gives the time field the focus, as a user does
+};
+
+class TimeFieldFocus : public AlarmDialog, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(TimeFieldFocus, TypingStartsAtTheFirstPositionAndReplacesTheTime) {
+    store.set(Section, Time.key, "06:45");
+    create();
+    openDialog();
+    GetParam().focus(dialog, time());
+    ASSERT_TRUE(time().hasFocus());
+    EXPECT_EQ(time().selectedText(), "06:45");
+    QTest::keyClicks(&time(), "1");
+    EXPECT_EQ(time().displayText(), "1_:__");
+}
+
+void activate(TAlarm& dialog) {
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysToFocus, TimeFieldFocus,
+    testing::Values(
+        // The first opening, whose caret Qt leaves after the last position.
+        FocusCase{"DialogShown", [](TAlarm&, MaskEdit&) {}},
+        // A later opening, which Qt starts as if the field were reached by Tab.
+        FocusCase{"ShownAgain",
+                  [](TAlarm& d, MaskEdit& field) {
+                      field.setCursorPosition(3);
+                      d.reject();
+                      d.open();
+                      activate(d);
+                  }},
+        FocusCase{"Tab",
+                  [](TAlarm& d, MaskEdit&) {
+                      d.findChild<QPushButton*>("BitBtn2")->setFocus();
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                  }},
+        FocusCase{"ShiftTab",
+                  [](TAlarm& d, MaskEdit&) {
+                      d.findChild<QComboBox*>("AmList")->setFocus();
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+                  }},
+        // A click between the minutes would otherwise put the caret there.
+        FocusCase{"Click",
+                  [](TAlarm& d, MaskEdit& field) {
+                      d.findChild<QLineEdit*>("Path")->setFocus();
+                      QTest::mouseClick(&field, Qt::LeftButton, {},
+                                        QPoint(field.width() - 8, field.height() / 2));
+                  }},
+        // Back to the dialog from another window, such as the error box of a refused time.
+        FocusCase{"WindowActivatedAgain",
+                  [](TAlarm& d, MaskEdit& field) {
+                      field.setCursorPosition(3);
+                      QMessageBox box(QMessageBox::Critical, "Tolvane", "Refused.",
+                                      QMessageBox::Ok);
+                      box.open();
+                      box.activateWindow();
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+                      box.accept();
+                      activate(d);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PathCase {
+    const char* name;
+    friend void PrintTo(const PathCase& row, std::ostream* out) { *out << row.name; }
+    QString path;
+    bool stored;
+};
+
+class AlarmDialogPathLimit : public AlarmDialog, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(AlarmDialogPathLimit, OkRefusesAPathLongerThanTheClockReadsBackAndWritesNothing) {
+    create();
+    path().setText(GetParam().path);
+    if (GetParam().stored) {
+        dialog.BitBtn1Click();
+        EXPECT_EQ(QString::fromUtf8(storedValue(WavFile.key)), GetParam().path);
+    } else {
+        EXPECT_THROW(dialog.BitBtn1Click(), Exception);
+        EXPECT_TRUE(store.writes.empty());
+        EXPECT_EQ(path().text(), GetParam().path);
+    }
+}
+
+// The limit is in bytes of the stored 8-bit (UTF-8) text, not in characters.
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AlarmDialogPathLimit,
+    testing::Values(PathCase{"Longest", "/" + QString(998, 'w'), true},
+                    PathCase{"OneByteTooLong", "/" + QString(999, 'w'), false},
+                    PathCase{"LongestInTwoByteLetters", "/" + QString(499, u'\u00e9'), true},
+                    PathCase{"TwoByteLettersTooLong", "/" + QString(500, u'\u00e9'), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CancelCase {
@@ -248,7 +389,7 @@ struct CancelCase {
 class AlarmDialogCancel : public AlarmDialog, public testing::WithParamInterface<CancelCase> {};
 
 TEST_P(AlarmDialogCancel, WritesNothingAndKeepsTheUnsavedChangesForTheNextOpening) {
-    store.set(Section, TimeKey, "06:00");
+    store.set(Section, Time.key, "06:00");
     create();
     state.AlarmText.assign("06:00 PM");
     state.AlarmPlayed = 1;
@@ -380,6 +521,10 @@ protected:
 };
 
 TEST_P(AlarmDialogStoreFails, FailedWriteKeepsTheDialogOpenAndTheAlarmAsItWas) {
+    store.set(Section, Time.key, "06:00");
+    store.set(Section, AmPm.key, "PM");
+    store.set(Section, WavFile.key, "/tmp/old.wav");
+    const auto storedBefore = store.values;
     create();
     state.AlarmText.assign("06:00 PM");
     state.AlarmPlayed = 1;
@@ -396,11 +541,13 @@ TEST_P(AlarmDialogStoreFails, FailedWriteKeepsTheDialogOpenAndTheAlarmAsItWas) {
     EXPECT_EQ(path().text(), "/tmp/bell.wav");
     EXPECT_EQ(state.AlarmText.view(), "06:00 PM");
     EXPECT_EQ(state.AlarmPlayed, 1);
-    // The writes after the failed one are not made.
-    EXPECT_EQ(store.writes.size(), GetParam());
+    // Whichever key the store fails on, none is stored: a tick must not find the new time
+    // with the old AM/PM.
+    EXPECT_TRUE(store.writes.empty());
+    EXPECT_EQ(store.values, storedBefore);
 }
 
-// The first, the second and the last of the three writes fail.
+// The store fails on the first, the second or the last of the three keys.
 INSTANTIATE_TEST_SUITE_P(FailingWrite, AlarmDialogStoreFails, testing::Values(0u, 1u, 2u),
                          [](const auto& info) {
                              return std::string(std::array{"Time", "AmPm", "WavFile"}[info.param]);
@@ -451,7 +598,7 @@ TEST_F(AlarmDialog, LayoutMatchesTheForm) {
     EXPECT_EQ(amList().itemText(0), "AM");
     EXPECT_EQ(amList().itemText(1), "PM");
     EXPECT_FALSE(amList().isEditable());
-    EXPECT_EQ(time().inputMask(), "09:99"); // a blank is a space unless told otherwise
+    EXPECT_EQ(time().inputMask(), "09:99;_"); // an empty position shows "_"
     const QList<QSize> iconSizes = dialog.windowIcon().availableSizes();
     EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clock window offscreen, built as the entry routine builds it, with the alarm dialog and the
-// About box as its forms. Its own main: a TApplication, whose notify() shows what a handler
-// throws, so the menu items are triggered from the event loop as a click triggers them.
+// About box as its forms. Under a TApplication (applicationgtestmain.cpp), whose notify() shows
+// what a handler throws, so the menu items are triggered from the event loop as a click triggers
+// them.
 #include "ttolvane.h"
 
 #include "alarmstate.h"
 #include "application.h"
+#include "applicationgtestmain.h"
 #include "calllog.h"
 #include "fakelocalclock.h"
 #include "fakenotificationarea.h"
@@ -17,14 +19,15 @@
 #include "programicon.h"
 #include "qstringprinter.h"
 #include "qtwindowsystem.h"
-#include "recordingerrordisplay.h"
 #include "recordingsoundoutput.h"
 #include "tabout.h"
 #include "talarm.h"
+#include "trayfallback.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QLabel>
@@ -38,6 +41,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +49,8 @@
 
 namespace {
 
-RecordingErrorDisplay* errorDisplay = nullptr;
+using namespace std::chrono_literals;
+
 constexpr int deadlineMs = 10'000;
 
 QString picture(const char* name) {
@@ -95,13 +100,18 @@ protected:
         window->showAtStart();
     }
 
-    // Started as with a notification area: shown in its stored, minimised state and then
-    // hidden by the tray icon.
+    // Started as with a notification area: kept hidden in its stored, minimised state, as
+    // the tray icon asks.
     void createHidden() {
         create();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs))
             << "the window stayed on screen";
         // The hide itself queues another one, which would undo a show that came before it.
+        runWhatIsQueued();
+    }
+
+    // Returns once what is queued so far has run.
+    void runWhatIsQueued() {
         bool ran = false;
         QMetaObject::invokeMethod(
             &windows, [&] { ran = true; }, Qt::QueuedConnection);
@@ -135,6 +145,12 @@ protected:
     }
 
     void waitUntilActive() { ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), deadlineMs)); }
+
+    // Once the window is shown, which may come after a grace, and on screen.
+    void waitUntilExposed() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    }
 
     CallLog log;
     FakeNotificationArea area{log};
@@ -290,7 +306,7 @@ TEST_F(ClockWindow, MinimizeHidesToTheNotificationArea) {
 TEST_F(ClockWindow, WithoutNotificationAreaMinimizeMinimises) {
     area.setAvailable(false);
     create();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    waitUntilExposed();
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
     triggerFromEventLoop(item("Minimize1"));
     QTest::qWait(0);
@@ -301,10 +317,81 @@ TEST_F(ClockWindow, WithoutNotificationAreaMinimizeMinimises) {
 TEST_F(ClockWindow, OnceTheNotificationAreaAppearsMinimizeHides) {
     area.setAvailable(false);
     create();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    // Brought up by the user (a second start), so it stays when the area comes.
+    window->TrayIcon1DblClick();
+    waitUntilExposed();
     area.setAvailable(true);
+    runWhatIsQueued();
+    EXPECT_TRUE(window->isVisible());
     triggerFromEventLoop(item("Minimize1"));
     EXPECT_FALSE(window->isVisible());
+}
+
+// Runs the event loop until the grace of the fallback has passed; what it must not do shows
+// only then.
+void outlast(std::chrono::milliseconds grace) {
+    QElapsedTimer running;
+    running.start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::chrono::milliseconds(running.elapsed()) > grace + 500ms; },
+        static_cast<int>((grace + 2s).count())));
+}
+
+// Whether the last call to the area added the icon; the log starts again empty.
+bool iconAdded(CallLog& log) {
+    const std::vector<std::string> calls = log.take();
+    return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
+}
+
+// A panel that comes while the forms are made, before the run step: only the icon.
+TEST_F(ClockWindow, AnAreaThatComesBeforeTheRunStepGetsOnlyTheIcon) {
+    area.setAvailable(false);
+    window = std::make_unique<TTolvane>(
+        ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    window->showAtStart();
+    runWhatIsQueued();
+    EXPECT_FALSE(window->isVisible());
+    outlast(TrayFallback::startGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A panel that comes up a moment after the program: only the icon, as if it had been first.
+TEST_F(ClockWindow, AnAreaThatComesWithinTheStartGraceGetsOnlyTheIcon) {
+    area.setAvailable(false);
+    create();
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    outlast(TrayFallback::startGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A panel that comes later still: the window that stood in for it goes back into it.
+TEST_F(ClockWindow, AnAreaThatComesAfterTheStartGraceTakesTheWindowBack) {
+    area.setAvailable(false);
+    create();
+    waitUntilExposed();
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs));
+}
+
+// A modal dialog open over the stand-in window: the user is at work in it.
+TEST_F(ClockWindow, AnAreaThatComesWhileADialogIsOpenLeavesTheWindow) {
+    area.setAvailable(false);
+    create();
+    waitUntilExposed();
+    bool stayed = false;
+    auto waiter = whenModalShows<TAbout>([&](TAbout& box) {
+        area.setAvailable(true);
+        QApplication::processEvents();
+        stayed = window->isVisible() && box.isVisible();
+        box.findChild<QPushButton*>("BitBtn1")->click();
+    });
+    triggerFromEventLoop(item("About1"));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
@@ -315,6 +402,34 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
     // Without the area, Minimize minimises instead of hiding.
     triggerFromEventLoop(item("Minimize1"));
     EXPECT_TRUE(window->isVisible());
+    // Shown only for the missing area, it goes back when the area does.
+    area.setAvailable(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, deadlineMs));
+}
+
+// A panel that restarts is back within the grace: the icon returns and nothing pops up.
+TEST_F(ClockWindow, AnAreaBackWithinTheGraceLeavesTheWindowAsItWas) {
+    createHidden();
+    area.setAvailable(false);
+    EXPECT_FALSE(iconAdded(log));
+    area.setAvailable(true);
+    EXPECT_TRUE(iconAdded(log));
+    outlast(TrayFallback::returnGrace);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The window the user has open stays, in front of nothing new, while the area is away and
+// when it comes back.
+TEST_F(ClockWindow, AnOpenWindowStaysWhileTheAreaGoesAndComes) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    waitUntilActive();
+    area.setAvailable(false);
+    outlast(TrayFallback::returnGrace);
+    EXPECT_TRUE(window->isVisible());
+    area.setAvailable(true);
+    runWhatIsQueued();
+    EXPECT_TRUE(window->isVisible());
 }
 
 // The area can go while the hides the icon asked for at start-up are still queued: the clock
@@ -322,11 +437,9 @@ TEST_F(ClockWindow, WhenTheNotificationAreaGoesTheHiddenClockComesBack) {
 TEST_F(ClockWindow, WhenTheNotificationAreaGoesDuringStartUpTheClockStaysUp) {
     create();
     area.setAvailable(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
-    bool queuedBeforeRan = false;
-    QMetaObject::invokeMethod(
-        &windows, [&] { queuedBeforeRan = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queuedBeforeRan; }, deadlineMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->isVisible() && !window->isMinimized(); }, deadlineMs));
+    runWhatIsQueued();
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
 }
@@ -494,6 +607,31 @@ TEST_F(PictureTest, CapitalExtensionLoadsLikeSmall) {
     expectShows(file);
 }
 
+// An ordinary photo is far larger than the window: it is cut off at the right and bottom, and
+// neither grows the window past the screen nor keeps it from being made smaller again.
+TEST_F(PictureTest, LargerPictureIsCutOffAndTheWindowKeepsItsSizeAndStaysResizable) {
+    createHidden();
+    window->TrayIcon1DblClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    const QSize before = window->size();
+    const QString file = scratch.filePath("photo.bmp");
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(file, "BMP"));
+
+    choosePicture(file);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    expectShows(file);
+    EXPECT_EQ(window->size(), before);
+    EXPECT_EQ(Image1().size(), window->centralWidget()->size());
+
+    const QSize smaller = before - QSize(60, 40);
+    window->resize(smaller);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), smaller);
+}
+
 struct BadPicture {
     const char* name;
     std::function<QString(const QTemporaryDir&)> file;
@@ -656,15 +794,3 @@ INSTANTIATE_TEST_SUITE_P(ClockWindow, ExitWithDialogOpen,
                          });
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    RecordingErrorDisplay display;
-    errorDisplay = &display;
-    TApplication application(argc, argv, display);
-    application.setTitle(QStringLiteral("Tolvane"));
-    TApplication::setQuitOnLastWindowClosed(false);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -8,15 +8,35 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <vector>
+
 namespace {
 
 RecordingErrorDisplay* errors = nullptr;
 TApplication* application = nullptr;
 
-TEST(ApplicationTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
-    errors->messages.clear();
+// An error a handler lets escape, and what the user is told of it.
+struct EscapingError {
+    const char* name;
+    void (*raise)();
+    std::string shown;
+};
+
+void PrintTo(const EscapingError& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ApplicationErrorTest : public testing::TestWithParam<EscapingError> {
+protected:
+    void SetUp() override { errors->messages.clear(); }
+    std::vector<std::string> shownOnce() const { return {GetParam().shown}; }
+};
+
+TEST_P(ApplicationErrorTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
     QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { throw Exception("Out of paper"); });
+    QObject::connect(&button, &QPushButton::clicked, [] { GetParam().raise(); });
     int ticksAfterTheError = 0;
     QTimer::singleShot(0, &button, [&] { button.click(); });
     QTimer::singleShot(10, [&] {
@@ -24,35 +44,78 @@ TEST(ApplicationTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
         TApplication::quit();
     });
     TApplication::exec();
-    EXPECT_EQ(errors->messages, std::vector<std::string>{"Out of paper"});
+    EXPECT_EQ(errors->messages, shownOnce());
     EXPECT_EQ(ticksAfterTheError, 1);
 }
 
-TEST(ApplicationTest, ASecondTimerWhoseHandlerThrowsTicksOn) {
-    errors->messages.clear();
+TEST_P(ApplicationErrorTest, ASecondTimerWhoseHandlerThrowsTicksOn) {
     SecondTimer timer;
     int ticks = 0;
     QObject::connect(&timer, &SecondTimer::timeout, [&] {
         if (++ticks == 1)
-            throw Exception("Cannot load the sound module");
+            GetParam().raise();
         TApplication::quit();
     });
     timer.start();
-    QTimer::singleShot(5000, [] { TApplication::quit(); });
+    // Bound to the timer, so that it cannot end a later test's loop.
+    QTimer::singleShot(5000, &timer, [] { TApplication::quit(); });
     TApplication::exec();
     EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(errors->messages, std::vector<std::string>{"Cannot load the sound module"});
+    EXPECT_EQ(errors->messages, shownOnce());
 }
 
-TEST(ApplicationTest, DispatchShowsTheErrorAndSkipsTheRestOfTheHandler) {
-    errors->messages.clear();
+TEST_P(ApplicationErrorTest, DispatchShowsTheErrorAndSkipsTheRestOfTheHandler) {
     bool restRan = false;
     application->dispatch([&] {
-        throw Exception("Bitmap image is not valid");
+        GetParam().raise();
         restRan = true;
     });
     EXPECT_FALSE(restRan);
-    EXPECT_EQ(errors->messages, std::vector<std::string>{"Bitmap image is not valid"});
+    EXPECT_EQ(errors->messages, shownOnce());
+}
+
+TEST_P(ApplicationErrorTest, AnErrorEscapingStartUpIsShownAndEndsWithStatusZero) {
+    bool looped = false;
+    const int status = application->run([&] {
+        QTimer::singleShot(0, application, [&] { looped = true; });
+        GetParam().raise();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors->messages, shownOnce());
+    // The loop was never entered: what start-up left for it is still waiting.
+    EXPECT_FALSE(looped);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(looped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ApplicationErrorTest,
+    testing::Values(
+        // The program's own errors, which say what went wrong.
+        EscapingError{"ProgramError", [] { throw Exception("Out of paper"); }, "Out of paper"},
+        // A library's error says so too, and must not end the program unexplained.
+        EscapingError{"LibraryError",
+                      [] { throw std::out_of_range("vector::_M_range_check: __n is 3"); },
+                      "vector::_M_range_check: __n is 3"},
+        // A failed allocation names only its type in what(): the user is told what it means.
+        EscapingError{"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory"},
+        // Its kin, an allocation of a size that cannot be, is the same to the user.
+        EscapingError{"ImpossibleSize", [] { throw std::bad_array_new_length(); },
+                      "Out of memory"}),
+    [](const testing::TestParamInfo<EscapingError>& info) { return info.param.name; });
+
+TEST(ApplicationTest, StartUpThatDoesNotThrowRunsTheLoopAndEndsWithStatusZero) {
+    errors->messages.clear();
+    bool looped = false;
+    const int status = application->run([&] {
+        QTimer::singleShot(0, [&] {
+            looped = true;
+            TApplication::exit(3);
+        });
+    });
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(errors->messages.empty());
 }
 
 TEST(ApplicationTest, TheTitleNamesTheApplication) {

@@ -4,13 +4,16 @@
 #include "clockface.h"
 #include "clockformat.h"
 #include "clocktick.h"
+#include "exception.h"
 #include "fakelocalclock.h"
 #include "fakeprofilestore.h"
 #include "recordingsoundoutput.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -26,9 +29,9 @@ class ClockTickTest : public testing::Test {
 protected:
     void storeAlarm(std::string_view time, std::string_view amPm,
                     std::string_view wavFile = "/sounds/alarm.wav") {
-        store.set(AlarmSettings::Section, AlarmSettings::TimeKey, time);
-        store.set(AlarmSettings::Section, AlarmSettings::AmPmKey, amPm);
-        store.set(AlarmSettings::Section, AlarmSettings::WavFileKey, wavFile);
+        store.set(AlarmSettings::Section, AlarmSettings::Time.key, time);
+        store.set(AlarmSettings::Section, AlarmSettings::AmPm.key, amPm);
+        store.set(AlarmSettings::Section, AlarmSettings::WavFile.key, wavFile);
     }
     void tickAt(int hour, int minute, int day = 5) {
         clock.set(hour, minute, day);
@@ -55,11 +58,14 @@ class ClockFaceTable : public ClockTickTest, public testing::WithParamInterface<
 
 TEST_P(ClockFaceTable, TickWritesTimeNowTextAndDateWhenDue) {
     const FaceCase& row = GetParam();
+    // Created earlier the same day, so the date label already shows today.
+    clock.set(row.hour, 0);
+    tick.FormCreate1();
     tickAt(row.hour, row.minute);
-    ASSERT_EQ(face.timeTexts.size(), 1u);
-    EXPECT_EQ(face.timeTexts[0], row.timeText);
+    ASSERT_EQ(face.timeTexts.size(), 2u);
+    EXPECT_EQ(face.timeTexts[1], row.timeText);
     EXPECT_EQ(state.NowText.view(), row.nowText);
-    EXPECT_EQ(face.dateTexts.size(), row.setsDate ? 1u : 0u);
+    EXPECT_EQ(face.dateTexts.size(), row.setsDate ? 2u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,6 +101,53 @@ TEST_F(ClockTickTest, EveryTickOfTheMidnightMinuteSetsTheDateAndTheNextMinuteDoe
     tick.Timer1Timer();
     tickAt(0, 1, 6);
     EXPECT_EQ(face.dateTexts, (std::vector<std::string>{"3/6/2026", "3/6/2026"}));
+}
+
+struct DayChangeCase {
+    const char* name;
+    LocalTime created, ticked;
+    bool setsDate;
+};
+
+class DateLabelTable : public ClockTickTest, public testing::WithParamInterface<DayChangeCase> {};
+
+TEST_P(DateLabelTable, ATickOutsideTheRefreshMinutesSetsTheDateOnlyWhenTheDayIsNotTheOneShown) {
+    const DayChangeCase& row = GetParam();
+    clock.time = row.created;
+    tick.FormCreate1();
+    clock.time = row.ticked;
+    tick.Timer1Timer();
+    tick.Timer1Timer();
+    // Set on the first tick of a new day only: the label's text is not built again each second.
+    std::vector<std::string> expected{ClockFormat::dateText(row.created)};
+    if (row.setsDate)
+        expected.push_back(ClockFormat::dateText(row.ticked));
+    EXPECT_EQ(face.dateTexts, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockReadings, DateLabelTable,
+    testing::Values(
+        // Later the same day: the date shown is still right.
+        DayChangeCase{"SameDay", {30, 7, 5, 2, 126}, {15, 19, 5, 2, 126}, false},
+        // A laptop asleep over midnight wakes at seven: no tick ran at 12:00 AM.
+        DayChangeCase{"SuspendOverMidnight", {30, 23, 5, 2, 126}, {0, 7, 6, 2, 126}, true},
+        // The system clock put back a day.
+        DayChangeCase{"ClockSetBack", {0, 10, 6, 2, 126}, {0, 10, 5, 2, 126}, true},
+        // The same day of the month in another month or year is another date.
+        DayChangeCase{"OtherMonth", {0, 10, 5, 2, 126}, {0, 10, 5, 3, 126}, true},
+        DayChangeCase{"OtherYear", {0, 10, 5, 2, 126}, {0, 10, 5, 2, 127}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClockTickTest, AfterASuspendIntoTheAlarmMinuteTheNewDateComesAfterThePlays) {
+    storeAlarm("07:05", "AM");
+    clock.set(23, 30, 5);
+    tick.FormCreate1();
+    std::vector<std::size_t> datesSeenDuringPlays;
+    sound.duringPlay = [&] { datesSeenDuringPlays.push_back(face.dateTexts.size()); };
+    tickAt(7, 5, 6);
+    EXPECT_EQ(datesSeenDuringPlays, std::vector<std::size_t>(5, 1));
+    EXPECT_EQ(face.dateTexts, (std::vector<std::string>{"3/5/2026", "3/6/2026"}));
 }
 
 TEST_F(ClockTickTest, CreationFillsBothLabels) {
@@ -166,6 +219,139 @@ TEST_F(ClockTickTest, MissingOrEmptySoundPathStillSoundsAndArmsOff) {
     tickAt(7, 5);
     EXPECT_EQ(sound.plays, std::vector<std::string>(5, ""));
     EXPECT_EQ(state.AlarmPlayed, 1);
+}
+
+// The message a handler's Exception carries, or nothing when it threw none.
+template <typename Handler> std::optional<std::string> errorOf(Handler handler) {
+    try {
+        handler();
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+// What the plays of one sounding answer: the first, every one between, the last.
+struct HearingCase {
+    const char* name;
+    PlayResult first, between, last;
+    const char* error; // what the user is told after the plays, or null for nothing
+};
+
+// A run of the handlers that sounds the alarm, and how many plays it makes.
+struct SoundingRun {
+    const char* name;
+    int plays;
+    void (*run)(ClockTick& tick, FakeLocalClock& clock);
+};
+
+class AlarmHearingTable : public ClockTickTest,
+                          public testing::WithParamInterface<std::tuple<HearingCase, SoundingRun>> {
+};
+
+TEST_P(AlarmHearingTable, TheUserIsToldOnceAfterThePlaysWhenNoneCouldBeHeard) {
+    const auto& [row, sounding] = GetParam();
+    storeAlarm("07:05", "AM");
+    sound.answers.assign(static_cast<std::size_t>(sounding.plays), row.between);
+    sound.answers.front() = row.first;
+    sound.answers.back() = row.last;
+
+    const auto error = errorOf([&] { sounding.run(tick, clock); });
+    EXPECT_EQ(error, row.error != nullptr ? std::optional<std::string>(row.error) : std::nullopt);
+    // Every play ran, in order, whatever the others answered: nothing is tested between them.
+    EXPECT_EQ(sound.plays, std::vector<std::string>(static_cast<std::size_t>(sounding.plays),
+                                                    "/sounds/alarm.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AlarmHearingTable,
+    testing::Combine(
+        testing::Values(
+            // The ordinary alarm: nothing to tell.
+            HearingCase{"AllHeard", PlayResult::Reached, PlayResult::Reached, PlayResult::Reached,
+                        nullptr},
+            // No sound server on this desktop: the alarm minute would pass in silence.
+            HearingCase{"NoServer", PlayResult::NoServer, PlayResult::NoServer,
+                        PlayResult::NoServer,
+                        "The alarm could not be heard: no sound server is running"},
+            // A server that takes no stream (its last output gone) is as silent.
+            HearingCase{"AllRefused", PlayResult::Refused, PlayResult::Refused, PlayResult::Refused,
+                        "The alarm could not be heard: the sound server would not play it"},
+            // The server went between the plays: the latest reason is the one that holds.
+            HearingCase{"RefusedThenNoServer", PlayResult::Refused, PlayResult::Refused,
+                        PlayResult::NoServer,
+                        "The alarm could not be heard: no sound server is running"},
+            // One play heard is an alarm heard, first or last.
+            HearingCase{"OnlyTheFirstHeard", PlayResult::Reached, PlayResult::NoServer,
+                        PlayResult::NoServer, nullptr},
+            HearingCase{"OnlyTheLastHeard", PlayResult::NoServer, PlayResult::NoServer,
+                        PlayResult::Reached, nullptr},
+            // A lost sound module was reported at its first play: no second box for it.
+            HearingCase{"AlreadyReported", PlayResult::AlreadyReported, PlayResult::AlreadyReported,
+                        PlayResult::AlreadyReported, nullptr}),
+        testing::Values(
+            // The arming's five plays at the first tick of the alarm minute.
+            SoundingRun{"Tick", 5,
+                        [](ClockTick& tick, FakeLocalClock& clock) {
+                            clock.set(7, 5);
+                            tick.Timer1Timer();
+                        }},
+            // The three plays of a start inside the alarm minute.
+            SoundingRun{"Creation", 3,
+                        [](ClockTick& tick, FakeLocalClock& clock) {
+                            clock.set(7, 5);
+                            tick.FormCreate1();
+                        }})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+TEST_F(ClockTickTest, AnUnheardAlarmIsToldOncePerArmingAndStillCountsAsSounded) {
+    storeAlarm("07:05", "AM");
+    sound.answer = PlayResult::NoServer;
+    EXPECT_TRUE(errorOf([&] { tickAt(7, 5); }));
+    EXPECT_EQ(state.AlarmPlayed, 1);
+    // The rest of the minute neither plays nor tells again.
+    EXPECT_FALSE(errorOf([&] { tickAt(7, 5); }));
+    EXPECT_EQ(sound.plays.size(), 5u);
+    // The alarm dialog's OK arms it again, and its sounding is told again.
+    state.AlarmPlayed = 0;
+    EXPECT_TRUE(errorOf([&] { tickAt(7, 5); }));
+    EXPECT_EQ(sound.plays.size(), 10u);
+}
+
+TEST_F(ClockTickTest, AStartInsideAnUnheardAlarmMinuteIsToldOnceForItsPlaysAndTheFirstTicks) {
+    // The first tick runs while the start's box is open: a second box would stack on it.
+    storeAlarm("07:05", "AM");
+    sound.answer = PlayResult::NoServer;
+    clock.set(7, 5);
+    EXPECT_TRUE(errorOf([&] { tick.FormCreate1(); }));
+    EXPECT_FALSE(errorOf([&] { tickAt(7, 5); }));
+    EXPECT_EQ(sound.plays.size(), 8u);
+    EXPECT_EQ(state.AlarmPlayed, 1);
+    // An arming after that is a sounding of its own, and told.
+    state.AlarmPlayed = 0;
+    EXPECT_TRUE(errorOf([&] { tickAt(7, 5); }));
+}
+
+TEST_F(ClockTickTest, AStartToldOfSilenceDoesNotKeepALaterMinutesSilenceUntold) {
+    storeAlarm("07:05", "AM");
+    sound.answer = PlayResult::NoServer;
+    clock.set(7, 5);
+    EXPECT_TRUE(errorOf([&] { tick.FormCreate1(); }));
+    // The box stayed open past the minute: the first tick comes in the next one.
+    EXPECT_FALSE(errorOf([&] { tickAt(7, 6); }));
+    storeAlarm("07:07", "AM");
+    state.AlarmPlayed = 0;
+    EXPECT_TRUE(errorOf([&] { tickAt(7, 7); }));
+}
+
+TEST_F(ClockTickTest, AnUnheardAlarmAtMidnightStillSetsTheNewDateBeforeTelling) {
+    // The message holds the program while it is open, maybe past the minute that sets the date.
+    storeAlarm("12:00", "AM");
+    sound.answer = PlayResult::NoServer;
+    EXPECT_TRUE(errorOf([&] { tickAt(0, 0, 6); }));
+    EXPECT_EQ(face.dateTexts, std::vector<std::string>{"3/6/2026"});
 }
 
 TEST_F(ClockTickTest, NothingStoredGivesASingleSpaceThatNeverSounds) {

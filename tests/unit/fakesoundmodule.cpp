@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A sound module whose outputs only write down what they were asked to play.
+// A sound module whose outputs only write down what they were asked to play, and answer what
+// the test told them to.
 #include "fakesoundmodulelog.h"
 #include "soundmodule.h"
 
@@ -9,7 +10,10 @@ FakeSoundModuleLog moduleLog;
 
 class LoggingSoundOutput final : public SoundOutput {
 public:
-    void playSync(std::string_view path) override { moduleLog.plays.emplace_back(path); }
+    PlayResult playSync(std::string_view path) override {
+        moduleLog.plays.emplace_back(path);
+        return moduleLog.result;
+    }
 };
 
 } // namespace
@@ -18,7 +22,7 @@ FakeSoundModuleLog* fake_sound_module_log() {
     return &moduleLog;
 }
 
-SoundOutput* tolvane_make_sound_output() {
+SoundOutput* tolvane_make_sound_output_v2() {
     ++moduleLog.outputsMade;
     return new LoggingSoundOutput();
 }

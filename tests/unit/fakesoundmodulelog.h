@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "soundoutput.h"
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 struct FakeSoundModuleLog {
     int outputsMade = 0;
     std::vector<std::string> plays;
+    PlayResult result = PlayResult::Reached; // what each play answers
 };
 
 // The log of the copy of the module it is called in.

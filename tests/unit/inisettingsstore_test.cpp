@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inisettingsstore.h"
 
+#include "atomicfile.h"
 #include "exception.h"
+#include "scratchfolder.h"
 
 #include <array>
 #include <chrono>
@@ -13,34 +15,21 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// A private folder for one test, removed afterwards even when a test made it read-only.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tolvane-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        root = pattern;
-    }
-    ~TemporaryFolder() {
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), fs::perms::owner_all);
-        fs::permissions(root, fs::perms::owner_all);
-        fs::remove_all(root);
-    }
-    fs::path root;
-};
 
 void writeFile(const fs::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
@@ -65,6 +54,34 @@ std::size_t filesIn(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
 }
 
+// Ends the test program when a case takes longer than it may, so that a store that blocks (on
+// a FIFO, say) fails the suite instead of hanging it.
+class Watchdog {
+public:
+    explicit Watchdog(unsigned seconds) {
+        signal(SIGALRM, expired);
+        alarm(seconds);
+    }
+    ~Watchdog() {
+        alarm(0);
+        signal(SIGALRM, SIG_DFL);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    static void expired(int) {
+        constexpr std::string_view message =
+            "the settings store hung; the watchdog ends the test\n";
+        if (write(STDERR_FILENO, message.data(), message.size()) < 0)
+            _exit(3);
+        _exit(2);
+    }
+};
+
+// A small store holding an alarm.
+const std::string Alarm = "[Tolvane]\nTime=07:30\n";
+
 // --- Reads ---------------------------------------------------------------------------------
 
 struct ReadCase {
@@ -84,8 +101,8 @@ class IniSettingsStoreRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniSettingsStoreRead, GivesTheValueCutToTheBuffer) {
     const ReadCase& row = GetParam();
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
     if (row.file)
         writeFile(path, *row.file);
     IniSettingsStore store(path.string());
@@ -95,7 +112,7 @@ TEST_P(IniSettingsStoreRead, GivesTheValueCutToTheBuffer) {
 }
 
 const std::string LongPath = "/" + std::string(1199, 'w');
-const std::string MegabyteLine = "; " + std::string(1 << 20, 'm') + "\n";
+const std::string LongLine = "; " + std::string(400 << 10, 'm') + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, IniSettingsStoreRead,
@@ -136,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UnclosedHeaderIgnored", "[Tolvane]\n[Broken\nTime=07:30\n", "Time", 10, "07:30"},
         ReadCase{"NonUtf8BytesAsTheyAre", "[Tolvane]\nWav File=/m\xE9lodie\xFF.wav\n", "Wav File",
                  1000, "/m\xE9lodie\xFF.wav"},
-        ReadCase{"MegabyteLine", MegabyteLine + "[Tolvane]\nTime=07:30\n" + MegabyteLine, "Time",
-                 10, "07:30"},
+        // Lines far longer than any value, in a file within the size limit.
+        ReadCase{"LongLines", LongLine + "[Tolvane]\nTime=07:30\n" + LongLine, "Time", 10, "07:30"},
         ReadCase{"LastLineWithoutEnd", "[Tolvane]\nTime=07:30", "Time", 10, "07:30"},
         ReadCase{"EqualsInValue", "[Tolvane]\nWav File=/a=b.wav\n", "Wav File", 1000, "/a=b.wav"},
         // Names match exactly.
@@ -147,29 +164,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(IniSettingsStoreReadEdge, EmptyBufferIsLeftUntouched) {
-    TemporaryFolder folder;
-    IniSettingsStore store((folder.root / "tolvane.ini").string());
+    ScratchFolder folder;
+    IniSettingsStore store((folder.path() / "tolvane.ini").string());
     store.getProfileString("Tolvane", "Time", "default", std::span<char>());
-}
-
-TEST(IniSettingsStoreReadEdge, FolderInPlaceOfFileReadsAsEmpty) {
-    TemporaryFolder folder;
-    fs::create_directory(folder.root / "tolvane.ini");
-    IniSettingsStore store((folder.root / "tolvane.ini").string());
-    EXPECT_EQ(read(store, "Time", 10, "d"), "d");
 }
 
 // --- Writes --------------------------------------------------------------------------------
 
 class IniSettingsStoreWrite : public testing::Test {
 protected:
-    TemporaryFolder folder;
-    fs::path path = folder.root / "config" / "tolvane" / "tolvane.ini";
+    ScratchFolder folder;
+    fs::path path = folder.path() / "config" / "tolvane" / "tolvane.ini";
     IniSettingsStore store{path.string()};
 
     std::string message(std::string_view key, std::string_view value) {
+        return failureOf([&] { store.writeProfileString("Tolvane", key, value); });
+    }
+    template <typename Write> std::string failureOf(Write write) {
         try {
-            store.writeProfileString("Tolvane", key, value);
+            write();
         } catch (const Exception& error) {
             return error.what();
         }
@@ -235,6 +248,46 @@ TEST_F(IniSettingsStoreWrite, KeepsEveryOtherLineOfAHandEditedFileByteForByte) {
                               "\xFF\xFE=bytes");
 }
 
+TEST_F(IniSettingsStoreWrite, GroupOfKeysIsStoredInOneReplace) {
+    fs::create_directories(path.parent_path());
+    writeFile(path, "[Tolvane]\nTime=06:00\n");
+    const int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(inotify_add_watch(events, path.parent_path().c_str(), IN_MOVED_TO), 0);
+
+    const std::array<ProfileValue, 4> values{
+        {{"Time", "07:30"}, {"AM/PM", "AM"}, {"Wav File", "/a.wav"}, {"AM/PM", "PM"}}};
+    store.writeProfileStrings("Tolvane", values);
+
+    int replaces = 0;
+    std::array<char, 4096> buffer{};
+    for (ssize_t got; (got = ::read(events, buffer.data(), buffer.size())) > 0;)
+        for (ssize_t at = 0; at < got; ++replaces)
+            at += static_cast<ssize_t>(sizeof(inotify_event) +
+                                       reinterpret_cast<const inotify_event*>(&buffer[at])->len);
+    close(events);
+    EXPECT_EQ(replaces, 1);
+    // In the order given, and a key given twice keeps its last value.
+    EXPECT_EQ(readFile(path), "[Tolvane]\nTime=07:30\nAM/PM=PM\nWav File=/a.wav\n");
+}
+
+// The Set Alarm dialog's OK with a path that cannot be stored: the time before it must not be
+// stored either, or the next tick would take the new time with the old AM/PM.
+TEST_F(IniSettingsStoreWrite, GroupWithAnUnstorableValueChangesNothing) {
+    fs::create_directories(path.parent_path());
+    const std::string before = "[Tolvane]\r\nTime=06:00\r\nAM/PM=PM\r\nWav File=/old.wav\r\n";
+    writeFile(path, before);
+    EXPECT_EQ(read(store, "Time", 10), "06:00");
+    const std::array<ProfileValue, 3> values{
+        {{"Time", "07:30"}, {"AM/PM", "AM"}, {"Wav File", "/new\n[Evil]"}}};
+    EXPECT_EQ(failureOf([&] { store.writeProfileStrings("Tolvane", values); }),
+              "Cannot save the alarm settings to " + path.string() +
+                  ": a line break or NUL character cannot be stored");
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(read(store, "Time", 10), "06:00");
+    EXPECT_EQ(read(store, "AM/PM", 5), "PM");
+}
+
 TEST_F(IniSettingsStoreWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
     fs::create_directories(path.parent_path());
     writeFile(path, "[Tolvane]\n");
@@ -247,7 +300,7 @@ TEST_F(IniSettingsStoreWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
 
 TEST_F(IniSettingsStoreWrite, SymbolicLinkStaysAndItsTargetChanges) {
     fs::create_directories(path.parent_path());
-    const fs::path target = folder.root / "dotfiles.ini";
+    const fs::path target = folder.path() / "dotfiles.ini";
     writeFile(target, "[Tolvane]\nTime=06:00\n");
     fs::create_symlink(target, path);
     store.writeProfileString("Tolvane", "Time", "07:30");
@@ -329,8 +382,8 @@ enum class OtherWriter { InPlace, InPlaceWithOldTimes, RenameWithOldTimes };
 class IniSettingsStoreOtherWriter : public testing::TestWithParam<OtherWriter> {};
 
 TEST_P(IniSettingsStoreOtherWriter, NextReadSeesTheChange) {
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
     writeFile(path, "[Tolvane]\nTime=06:00\n");
     struct stat before {};
     stat(path.c_str(), &before);
@@ -338,7 +391,7 @@ TEST_P(IniSettingsStoreOtherWriter, NextReadSeesTheChange) {
     ASSERT_EQ(read(store, "Time", 10), "06:00");
 
     const fs::path written =
-        GetParam() == OtherWriter::RenameWithOldTimes ? folder.root / "new.ini" : path;
+        GetParam() == OtherWriter::RenameWithOldTimes ? folder.path() / "new.ini" : path;
     writeFile(written, "[Tolvane]\nTime=07:30\n");
     if (GetParam() != OtherWriter::InPlace) {
         const std::array<timespec, 2> times{before.st_atim, before.st_mtim};
@@ -372,8 +425,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, IniSettingsStoreOtherWriter,
                          });
 
 TEST(IniSettingsStoreOtherWriterEdge, RemovedFileReadsAsNothingStored) {
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
     writeFile(path, "[Tolvane]\nTime=06:00\n");
     IniSettingsStore store(path.string());
     ASSERT_EQ(read(store, "Time", 10), "06:00");
@@ -384,19 +437,282 @@ TEST(IniSettingsStoreOtherWriterEdge, RemovedFileReadsAsNothingStored) {
 // A link pointed at another file leaves the file read before unchanged, so only a look at the
 // path itself, which the store takes at least once a second, can notice it.
 TEST(IniSettingsStoreOtherWriterEdge, RepointedLinkIsSeenWithinASecond) {
-    TemporaryFolder folder;
-    const fs::path path = folder.root / "tolvane.ini";
-    writeFile(folder.root / "a.ini", "[Tolvane]\nTime=06:00\n");
-    writeFile(folder.root / "b.ini", "[Tolvane]\nTime=07:30\n");
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
+    writeFile(folder.path() / "a.ini", "[Tolvane]\nTime=06:00\n");
+    writeFile(folder.path() / "b.ini", "[Tolvane]\nTime=07:30\n");
     fs::create_symlink("a.ini", path);
     IniSettingsStore store(path.string());
     ASSERT_EQ(read(store, "Time", 10), "06:00");
-    fs::create_symlink("b.ini", folder.root / "new-link");
-    fs::rename(folder.root / "new-link", path);
+    fs::create_symlink("b.ini", folder.path() / "new-link");
+    fs::rename(folder.path() / "new-link", path);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (read(store, "Time", 10) != "07:30" && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(read(store, "Time", 10), "07:30");
+}
+
+// --- Temporary files left by killed saves --------------------------------------------------
+
+// What may lie beside the settings file under a name like a save's temporary file.
+enum class Leftover { File, LockedFile, Folder, Link, Fifo, OtherUsersFile };
+
+struct LeftoverCase {
+    const char* name;
+    const char* entry; // its name beside tolvane.ini
+    Leftover kind;
+    bool removed;
+};
+
+void PrintTo(const LeftoverCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AbandonedTemporaries : public testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(AbandonedTemporaries, OnlyThoseOfKilledSavesAreRemoved) {
+    const LeftoverCase& row = GetParam();
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
+    const fs::path entry = folder.path() / row.entry;
+    writeFile(path, Alarm);
+    const fs::path outside = folder.path() / "elsewhere.ini";
+    int lockHolder = -1;
+    switch (row.kind) {
+    case Leftover::File:
+        writeFile(entry, "[Tolvane]\n");
+        break;
+    case Leftover::LockedFile:
+        writeFile(entry, "[Tolvane]\n");
+        lockHolder = open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(flock(lockHolder, LOCK_EX), 0);
+        break;
+    case Leftover::Folder:
+        fs::create_directory(entry);
+        break;
+    case Leftover::Link:
+        writeFile(outside, "mine");
+        fs::create_symlink(outside, entry);
+        break;
+    case Leftover::Fifo:
+        ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+        break;
+    case Leftover::OtherUsersFile:
+        writeFile(entry, "[Tolvane]\n");
+        if (chown(entry.c_str(), geteuid() + 1, getegid()) != 0)
+            GTEST_SKIP() << "only root can give a file to another user";
+        break;
+    }
+
+    const Watchdog watchdog(20);
+    removeAbandonedTemporaries(path.string(), std::chrono::seconds(0));
+    if (lockHolder >= 0)
+        close(lockHolder);
+
+    EXPECT_EQ(!fs::exists(fs::symlink_status(entry)), row.removed);
+    EXPECT_EQ(readFile(path), Alarm);
+    if (row.kind == Leftover::Link) {
+        EXPECT_EQ(readFile(outside), "mine");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AbandonedTemporaries,
+    testing::Values(
+        // What a save killed between creating its temporary file and renaming it leaves.
+        LeftoverCase{"KilledSave", ".tolvane.ini.Ab12Cd", Leftover::File, true},
+        // A save at work holds a lock on its temporary file until it has renamed it.
+        LeftoverCase{"SaveAtWork", ".tolvane.ini.Ab12Cd", Leftover::LockedFile, false},
+        // Only this file's own pattern: the user's files and other programs' are not ours.
+        LeftoverCase{"OtherFilesTemporary", ".other.ini.Ab12Cd", Leftover::File, false},
+        LeftoverCase{"FiveLetters", ".tolvane.ini.Ab12C", Leftover::File, false},
+        LeftoverCase{"SevenLetters", ".tolvane.ini.Ab12Cde", Leftover::File, false},
+        LeftoverCase{"NotHidden", "tolvane.ini.Ab12Cd", Leftover::File, false},
+        LeftoverCase{"OtherCharacters", ".tolvane.ini.Ab-2Cd", Leftover::File, false},
+        LeftoverCase{"Backup", "tolvane.ini.bak", Leftover::File, false},
+        // Only regular files: a save never leaves anything else.
+        LeftoverCase{"Folder", ".tolvane.ini.Ab12Cd", Leftover::Folder, false},
+        LeftoverCase{"LinkToAFileOfTheUser", ".tolvane.ini.Ab12Cd", Leftover::Link, false},
+        LeftoverCase{"Fifo", ".tolvane.ini.Ab12Cd", Leftover::Fifo, false},
+        // Only this user's: a shared folder may hold another user's save at work.
+        LeftoverCase{"OtherUsersFile", ".tolvane.ini.Ab12Cd", Leftover::OtherUsersFile, false}),
+    [](const testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
+
+// A save removes only what has been left unchanged for a while: a temporary file just made,
+// which another save may not have locked yet, stays.
+TEST(AbandonedTemporariesEdge, SaveKeepsATemporaryFileJustMade) {
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
+    const fs::path young = folder.path() / ".tolvane.ini.Ab12Cd";
+    writeFile(young, "");
+    IniSettingsStore store(path.string());
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_EQ(filesIn(folder.path()), 2u);
+}
+
+// --- What else the path may lead to --------------------------------------------------------
+
+// A text of blank lines of that many bytes.
+std::string blankLines(std::size_t bytes) {
+    return std::string(bytes, '\n');
+}
+
+constexpr std::size_t Limit = IniSettingsStore::MaxFileSize;
+
+struct FileKindCase {
+    const char* name;
+    // Puts that kind of file at path; false when it cannot be made here.
+    bool (*make)(const fs::path& path);
+    std::string time; // what "Time" reads as
+    // Why a save of "Time" is refused; empty when it is stored. nullptr: not tried, because a
+    // save gone wrong would replace one of the system's devices.
+    const char* refusal;
+};
+
+void PrintTo(const FileKindCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+bool makeFile(const fs::path& path, const std::string& contents) {
+    writeFile(path, contents);
+    return true;
+}
+
+// The parts of a file's status that any write or replacement changes.
+std::tuple<ino_t, mode_t, off_t, std::int64_t, long> statusOf(const fs::path& path) {
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    return {status.st_ino, status.st_mode, status.st_size, status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec};
+}
+
+class IniSettingsStoreFileKind : public testing::TestWithParam<FileKindCase> {};
+
+TEST_P(IniSettingsStoreFileKind, ReadsWithoutBlockingAndSavesOnlyWhatLosesNothing) {
+    const FileKindCase& row = GetParam();
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
+    if (!row.make(path))
+        GTEST_SKIP() << "this kind of file cannot be made here";
+    const Watchdog watchdog(20);
+    IniSettingsStore store(path.string());
+    EXPECT_EQ(read(store, "Time", 10), row.time);
+    EXPECT_EQ(read(store, "Wav File", 1000, "none"), "none");
+    if (row.refusal == nullptr)
+        return;
+
+    const auto before = statusOf(path);
+    std::string message;
+    try {
+        store.writeProfileString("Tolvane", "Time", "07:30");
+    } catch (const Exception& error) {
+        message = error.what();
+    }
+    if (*row.refusal == '\0') {
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(read(store, "Time", 10), "07:30");
+        return;
+    }
+    EXPECT_EQ(message, "Cannot save the alarm settings to " + path.string() + ": " + row.refusal);
+    EXPECT_EQ(statusOf(path), before) << "what is at the path must stay as it was";
+    EXPECT_EQ(read(store, "Time", 10), row.time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, IniSettingsStoreFileKind,
+    testing::Values(
+        // Its open would wait for a writer: no tick, no window, no answer to a second start.
+        FileKindCase{"FifoWithoutWriter",
+                     [](const fs::path& path) { return mkfifo(path.c_str(), 0600) == 0; }, "",
+                     "it is not a regular file"},
+        // Endless zeros: read without a limit they ran the program out of memory.
+        FileKindCase{"LinkToDevZero",
+                     [](const fs::path& path) {
+                         fs::create_symlink("/dev/zero", path);
+                         return true;
+                     },
+                     "", nullptr},
+        // A link to an empty device: nothing stored, as a new user's empty file would be.
+        FileKindCase{"LinkToDevNull",
+                     [](const fs::path& path) {
+                         fs::create_symlink("/dev/null", path);
+                         return true;
+                     },
+                     "", nullptr},
+        // A device of the test's own (the zero device's numbers), so a save may be tried.
+        FileKindCase{"DeviceNode",
+                     [](const fs::path& path) {
+                         return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+                     },
+                     "", "it is not a regular file"},
+        // A socket cannot be opened at all; it must read as nothing, not as an error.
+        FileKindCase{"Socket",
+                     [](const fs::path& path) {
+                         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                         sockaddr_un address{};
+                         address.sun_family = AF_UNIX;
+                         const std::string name = path.string();
+                         if (socket < 0 || name.size() >= sizeof address.sun_path)
+                             return false;
+                         name.copy(address.sun_path, name.size());
+                         const bool bound =
+                             bind(socket, reinterpret_cast<const sockaddr*>(&address),
+                                  sizeof address) == 0;
+                         close(socket);
+                         return bound;
+                     },
+                     "", "it is not a regular file"},
+        // A folder opens without blocking but is no store, and renaming over it fails anyway.
+        FileKindCase{"Folder", [](const fs::path& path) { return fs::create_directory(path); }, "",
+                     "Is a directory"},
+        // Larger than the limit: whole lines of the first part count, and a save, which
+        // could not keep the rest, is refused.
+        FileKindCase{
+            "OverTheLimitAlarmFirst",
+            [](const fs::path& path) { return makeFile(path, Alarm + blankLines(2 * Limit)); },
+            "07:30", "it is larger than 1 MiB"},
+        FileKindCase{"OverTheLimitAlarmBeyond",
+                     [](const fs::path& path) { return makeFile(path, blankLines(Limit) + Alarm); },
+                     "", "it is larger than 1 MiB"},
+        // The limit falls inside "Time=07:30": a value cut short is not taken.
+        FileKindCase{"LineCutByTheLimit",
+                     [](const fs::path& path) {
+                         return makeFile(path, "[Tolvane]\n" + blankLines(Limit - 10 - 8) +
+                                                   "Time=07:30\n" + blankLines(Limit));
+                     },
+                     "", "it is larger than 1 MiB"},
+        // 100 MiB of zeros without a line break, and no disk space taken.
+        FileKindCase{"SparseHundredMebibytes",
+                     [](const fs::path& path) {
+                         writeFile(path, "");
+                         fs::resize_file(path, 100 * Limit);
+                         return true;
+                     },
+                     "", "it is larger than 1 MiB"},
+        // The limit itself is allowed, for reading and saving.
+        FileKindCase{"ExactlyTheLimit",
+                     [](const fs::path& path) {
+                         return makeFile(path, blankLines(Limit - Alarm.size()) + Alarm);
+                     },
+                     "07:30", ""}),
+    [](const testing::TestParamInfo<FileKindCase>& info) { return info.param.name; });
+
+TEST(IniSettingsStoreFileKindEdge, SaveThatWouldGrowBeyondTheLimitIsRefused) {
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "tolvane.ini";
+    const std::string before = blankLines(Limit - Alarm.size()) + Alarm;
+    writeFile(path, before);
+    IniSettingsStore store(path.string());
+    try {
+        store.writeProfileString("Tolvane", "Wav File", "/a.wav");
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), ("Cannot save the alarm settings to " + path.string() +
+                                    ": it would be larger than 1 MiB")
+                                       .c_str());
+    }
+    EXPECT_EQ(readFile(path), before);
 }
 
 // --- Where the file lives ------------------------------------------------------------------

@@ -26,7 +26,7 @@ bool isLoaded(const std::filesystem::path& module) {
     return ::dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD) != nullptr;
 }
 
-const FakeSoundModuleLog& logOf(const std::filesystem::path& module) {
+FakeSoundModuleLog& logOf(const std::filesystem::path& module) {
     void* symbol =
         ::dlsym(::dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD), FakeSoundModuleLogName);
     return *reinterpret_cast<decltype(&fake_sound_module_log)>(symbol)();
@@ -40,12 +40,24 @@ TEST(LazySoundOutputTest, LoadsTheModuleAtTheFirstPlayAndPlaysEverythingThroughO
     LazySoundOutput output(module);
     EXPECT_FALSE(isLoaded(module));
 
-    output.playSync("/alarms/first.wav");
+    EXPECT_EQ(output.playSync("/alarms/first.wav"), PlayResult::Reached);
     ASSERT_TRUE(isLoaded(module));
     output.playSync("second.wav");
     output.playSync("");
     EXPECT_EQ(logOf(module).outputsMade, 1);
     EXPECT_THAT(logOf(module).plays, ElementsAre("/alarms/first.wav", "second.wav", ""));
+}
+
+TEST(LazySoundOutputTest, AnswersWhatTheModulesOutputAnswers) {
+    const ScratchFolder folder;
+    const std::filesystem::path module = folder.path() / "tolvane-sound.so";
+    copyModule(FAKE_SOUND_MODULE, module);
+    LazySoundOutput output(module);
+    output.playSync("alarm.wav");
+
+    // The program tells the user about an alarm nobody could hear from this answer.
+    logOf(module).result = PlayResult::NoServer;
+    EXPECT_EQ(output.playSync("alarm.wav"), PlayResult::NoServer);
 }
 
 TEST(LazySoundOutputTest, AModuleThatFailedToLoadIsNotTriedAgain) {
@@ -56,7 +68,7 @@ TEST(LazySoundOutputTest, AModuleThatFailedToLoadIsNotTriedAgain) {
 
     // Put right while running: this run still reports nothing more and loads nothing.
     copyModule(FAKE_SOUND_MODULE, module);
-    EXPECT_NO_THROW(output.playSync("alarm.wav"));
+    EXPECT_EQ(output.playSync("alarm.wav"), PlayResult::AlreadyReported);
     EXPECT_FALSE(isLoaded(module));
 }
 
@@ -93,9 +105,10 @@ TEST_P(LazySoundOutputFaultTest, TheFirstPlayThrowsNamingTheFileAndTheLaterOnesR
         EXPECT_THAT(error.what(), HasSubstr(module.string()));
         EXPECT_THAT(error.what(), HasSubstr(GetParam().reason));
     }
-    // The four plays left of the alarm must not stack four more error boxes on the first.
+    // The four plays left of the alarm must not stack four more error boxes on the first, nor
+    // make the alarm's plays report once more that nothing could be heard.
     for (int play = 0; play < 4; ++play)
-        EXPECT_NO_THROW(output.playSync("alarm.wav"));
+        EXPECT_EQ(output.playSync("alarm.wav"), PlayResult::AlreadyReported);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenModule{"Missing", putNothing, "No such file"},
         // Something at the module's place that is no shared object at all: a half-written file.
         BrokenModule{"NotASharedObject", putText, "invalid ELF header"},
-        // A shared object that loads but is not a sound module, as a stale or foreign file is.
-        BrokenModule{"WithoutFactory", putModuleWithoutFactory, "tolvane_make_sound_output"}),
+        // A shared object that loads but has no factory of this version, as a module left by an
+        // older installation: its sound output would not be the one the program calls.
+        BrokenModule{"WithoutFactory", putModuleWithoutFactory, "tolvane_make_sound_output_v2"}),
     [](const testing::TestParamInfo<BrokenModule>& info) { return std::string(info.param.name); });
 
 } // namespace

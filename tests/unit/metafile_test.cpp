@@ -54,37 +54,6 @@ EmfBuilder& fillAll(EmfBuilder& emf) {
         .record(EmrRectangle, {0, 0, 101, 101});
 }
 
-// Builds a plain (not placeable) WMF whose window is 100 x 100 units.
-class WmfBuilder {
-public:
-    WmfBuilder() { record(0x020C, {100, 100}); } // SetWindowExt, y before x
-
-    WmfBuilder& record(quint16 function, const std::vector<quint16>& parameters) {
-        appendLe32(records, quint32(3 + parameters.size()));
-        appendLe16(records, function);
-        for (quint16 p : parameters)
-            appendLe16(records, p);
-        return *this;
-    }
-
-    QByteArray bytes() const {
-        QByteArray header;
-        for (quint16 v : {1, 9, 0x300})
-            appendLe16(header, v);
-        appendLe32(header, quint32(18 + records.size() + 6) / 2);
-        appendLe16(header, 8); // objects
-        appendLe32(header, 0);
-        appendLe16(header, 0);
-        QByteArray eof;
-        appendLe32(eof, 3);
-        appendLe16(eof, 0);
-        return header + records + eof;
-    }
-
-private:
-    QByteArray records;
-};
-
 enum : quint16 {
     WmfSaveDc = 0x001E,
     WmfRestoreDc = 0x0127,

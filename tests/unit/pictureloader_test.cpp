@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -84,27 +85,63 @@ Maker unreadable(const char* name) {
     };
 }
 
-// A complete 24-bit bitmap of the given size, every pixel black.
-Maker blackBitmap(int width, int height) {
-    return [width, height](const QString& dir) {
-        const qint32 stride = (width * 3 + 3) / 4 * 4;
-        QByteArray bytes(54 + qint64{stride} * height, '\0');
-        char* at = bytes.data();
-        at[0] = 'B';
-        at[1] = 'M';
-        qToLittleEndian<quint32>(bytes.size(), at + 2);
-        qToLittleEndian<quint32>(54, at + 10);
-        qToLittleEndian<quint32>(40, at + 14);
-        qToLittleEndian<qint32>(width, at + 18);
-        qToLittleEndian<qint32>(height, at + 22);
-        qToLittleEndian<quint16>(1, at + 26);
-        qToLittleEndian<quint16>(24, at + 28);
-        const QString path = QStringLiteral("%1/black-%2x%3.bmp").arg(dir).arg(width).arg(height);
+// A bitmap file's two headers (BITMAPFILEHEADER, BITMAPINFOHEADER) and a palette of
+// paletteSize entries, all zero, for pixel data of dataSize bytes.
+QByteArray bitmapHeaders(int width, int height, int bitCount, quint32 compression, int paletteSize,
+                         qint64 dataSize) {
+    QByteArray bytes(54 + 4 * paletteSize, '\0');
+    char* at = bytes.data();
+    at[0] = 'B';
+    at[1] = 'M';
+    qToLittleEndian<quint32>(bytes.size() + dataSize, at + 2);
+    qToLittleEndian<quint32>(bytes.size(), at + 10);
+    qToLittleEndian<quint32>(40, at + 14);
+    qToLittleEndian<qint32>(width, at + 18);
+    qToLittleEndian<qint32>(height, at + 22);
+    qToLittleEndian<quint16>(1, at + 26);
+    qToLittleEndian<quint16>(bitCount, at + 28);
+    qToLittleEndian<quint32>(compression, at + 30);
+    qToLittleEndian<quint32>(dataSize, at + 34);
+    qToLittleEndian<quint32>(paletteSize, at + 46);
+    return bytes;
+}
+
+Maker written(const QString& name, const QByteArray& bytes) {
+    return [=](const QString& dir) {
+        const QString path = dir + '/' + name;
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
         return path;
     };
+}
+
+// A complete 24-bit bitmap of the given size, every pixel black.
+Maker blackBitmap(int width, int height) {
+    const qint64 stride = (width * 3 + 3) / 4 * 4;
+    const QByteArray pixels(stride * height, '\0');
+    return written(QStringLiteral("black-%1x%2.bmp").arg(width).arg(height),
+                   bitmapHeaders(width, height, 24, 0, 0, pixels.size()) + pixels);
+}
+
+// A run-length bitmap of the given size and signed height with the run-length data given,
+// over a palette of 16 entries: 0 black, 1 red, the rest white.
+Maker runLengthBitmap(const char* name, int bitCount, int width, int height, QByteArray data) {
+    QByteArray bytes =
+        bitmapHeaders(width, height, bitCount, bitCount == 8 ? 1 : 2, 16, data.size());
+    char* palette = bytes.data() + 54;
+    qToLittleEndian<quint32>(0xff0000, palette + 4);
+    for (int i = 2; i < 16; ++i)
+        qToLittleEndian<quint32>(0xffffff, palette + 4 * i);
+    return written(QString::fromLatin1(name) + ".bmp", bytes + data);
+}
+
+// Run-length records written as their bytes.
+QByteArray runs(std::initializer_list<int> bytes) {
+    QByteArray data;
+    for (const int byte : bytes)
+        data.append(static_cast<char>(byte));
+    return data;
 }
 
 struct Pixel {
@@ -119,6 +156,11 @@ std::vector<Pixel> quadrants(QColor topLeft, QColor topRight, QColor bottomLeft,
 }
 const std::vector<Pixel> standardQuadrants = quadrants(Qt::red, Qt::green, Qt::blue, Qt::white);
 const QSize sampleSize(14, 10);
+// The run-length samples that skip pixels: (1, 2) and (3, 2) after an end of line, row 1 and
+// (0, 0) by a move, (3, 0) after the end of the bitmap; (1, 0) is the red pixel drawn last.
+const std::vector<Pixel> skippedPixels = {{{1, 2}, Qt::black}, {{3, 2}, Qt::black},
+                                          {{0, 1}, Qt::black}, {{1, 0}, Qt::red},
+                                          {{0, 0}, Qt::black}, {{3, 0}, Qt::black}};
 
 struct LoadedCase {
     const char* name;
@@ -185,6 +227,39 @@ INSTANTIATE_TEST_SUITE_P(
         // the extension is compared without regard to case
         LoadedCase{"CapitalExtension", copied("bmp-24bit.bmp", "PICTURE.BMP"), sampleSize,
                    standardQuadrants},
+        // runs, an absolute run and a move that end exactly at the row's last pixel: whole
+        LoadedCase{"Rle8RunsFillRowsExactly",
+                   runLengthBitmap("rle8-exact", 8, 4, 2,
+                                   runs({4, 1, 0, 0, 0, 4, 1, 2, 1, 2, 0, 0, 0, 1})),
+                   {4, 2},
+                   {{{0, 0}, Qt::red}, {{1, 0}, Qt::white}, {{3, 1}, Qt::red}}},
+        LoadedCase{
+            "Rle8MoveToRowEnd",
+            runLengthBitmap("rle8-move-end", 8, 4, 2, runs({4, 2, 0, 0, 2, 1, 0, 2, 2, 0, 0, 1})),
+            {4, 2},
+            {{{0, 0}, Qt::red}, {{3, 1}, Qt::white}}},
+        // pixels a move or an early end of line skips are colour 0, as in a new bitmap of
+        // Windows, not whatever the memory held
+        LoadedCase{
+            "Rle8SkippedPixelsAreColourZero",
+            runLengthBitmap("rle8-skipped", 8, 4, 3, runs({1, 1, 0, 0, 0, 2, 1, 1, 1, 1, 0, 1})),
+            {4, 3},
+            skippedPixels},
+        LoadedCase{"Rle4SkippedPixelsAreColourZero",
+                   runLengthBitmap("rle4-skipped", 4, 4, 3,
+                                   runs({1, 0x11, 0, 0, 0, 2, 1, 1, 1, 0x11, 0, 1})),
+                   {4, 3},
+                   skippedPixels},
+        // an odd absolute run of 4-bit pixels, padded to a whole word
+        LoadedCase{"Rle4AbsoluteOddCount",
+                   runLengthBitmap("rle4-absolute-odd", 4, 3, 1, runs({0, 3, 0x12, 0x10, 0, 1})),
+                   {3, 1},
+                   {{{0, 0}, Qt::red}, {{1, 0}, Qt::white}, {{2, 0}, Qt::red}}},
+        // the last row closed by an end-of-line before the end-of-bitmap mark
+        LoadedCase{"Rle4EndOfLineAfterLastRow",
+                   runLengthBitmap("rle4-last-eol", 4, 2, 1, runs({2, 0x11, 0, 0, 0, 1})),
+                   {2, 1},
+                   {{{1, 0}, Qt::red}}},
         // the largest side allowed
         LoadedCase{"Bmp8192Wide", blackBitmap(8192, 1), {8192, 1}, {{{8191, 0}, Qt::black}}},
         // the 32x32 entry, second in the file, not the 16x16 one that Qt reads first
@@ -195,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{30, 1}, Qt::blue},
                     {{1, 30}, Qt::yellow},
                     {{30, 30}, Qt::yellow}}},
+        // a PNG entry of the directory's size
+        LoadedCase{"IcoPngEntry", sample("ico-png-16.ico"), {16, 16}, {{{8, 8}, Qt::red}}},
         LoadedCase{"IcoCapitalExtension",
                    copied("ico-16colour-16-then-32.ico", "CLOCK.Ico"),
                    {32, 32},
@@ -267,6 +344,48 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BmpRle8LastRowMissing", cutShort("bmp-rle8.bmp", 8), BitmapInvalid},
         RefusedCase{"BmpRle8CutInsideRun", cutShort("bmp-rle8.bmp", 33), BitmapInvalid},
         RefusedCase{"BmpRle4LastRowMissing", cutShort("bmp-rle4.bmp", 8), BitmapInvalid},
+        // run-length data that draws outside its row or the picture: Qt would clip it silently
+        RefusedCase{"Rle8RunPastRow", runLengthBitmap("rle8-run-past-row", 8, 4, 1, runs({5, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle8RunsAddUpPastRow",
+                    runLengthBitmap("rle8-runs-past-row", 8, 4, 1, runs({3, 1, 2, 1, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle8AbsolutePastRow",
+                    runLengthBitmap("rle8-absolute-past-row", 8, 4, 1,
+                                    runs({0, 5, 1, 1, 1, 1, 1, 0, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle8RunBelowLastRow",
+                    runLengthBitmap("rle8-run-below", 8, 2, 1, runs({2, 1, 0, 0, 2, 1, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle8EndOfLinePastImage",
+                    runLengthBitmap("rle8-eol-past", 8, 2, 1, runs({2, 1, 0, 0, 0, 0, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle8MovePastRow",
+                    runLengthBitmap("rle8-move-past-row", 8, 4, 2, runs({0, 2, 5, 0, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle8MovePastImage",
+                    runLengthBitmap("rle8-move-past-image", 8, 4, 2, runs({0, 2, 0, 3, 0, 1})),
+                    BitmapInvalid},
+        // the largest move there is, from a file's every row: far outside a small picture
+        RefusedCase{"Rle8MoveFarOut",
+                    runLengthBitmap("rle8-move-far", 8, 4, 2, runs({0, 2, 255, 255, 1, 1, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle4RunPastRow",
+                    runLengthBitmap("rle4-run-past-row", 4, 3, 1, runs({4, 0x11, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle4AbsolutePastRow",
+                    runLengthBitmap("rle4-absolute-past-row", 4, 3, 1,
+                                    runs({0, 5, 0x11, 0x11, 0x10, 0, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle4MovePastImage",
+                    runLengthBitmap("rle4-move-past-image", 4, 3, 1, runs({0, 2, 0, 2, 0, 1})),
+                    BitmapInvalid},
+        // run-length bitmaps are stored bottom-up only
+        RefusedCase{"Rle8TopDown", runLengthBitmap("rle8-top-down", 8, 4, -1, runs({4, 1, 0, 1})),
+                    BitmapInvalid},
+        RefusedCase{"Rle4TopDown",
+                    runLengthBitmap("rle4-top-down", 4, 2, -1, runs({2, 0x11, 0, 1})),
+                    BitmapInvalid},
         RefusedCase{"BmpPng", sample("bmp-bi-png.bmp"), BitmapInvalid},
         // read as what the name says, never as what the content looks like
         RefusedCase{"IcoNamedBmp", sample("wrongext-ico-named.bmp"), BitmapInvalid},
@@ -277,6 +396,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"IcoGarbage", sample("broken-garbage.ico"), IconInvalid},
         // the directory is whole but the 32x32 entry's data is cut off
         RefusedCase{"IcoTruncated", sample("broken-truncated.ico"), IconInvalid},
+        // the image's own header claims far more than the directory: never decoded at that size
+        RefusedCase{"IcoHeaderClaims65535", sample("ico-claims-65535.ico"), IconInvalid},
+        RefusedCase{"IcoSide256HeaderClaims65535", sample("ico-zero-side-claims-65535.ico"),
+                    IconInvalid},
+        RefusedCase{"IcoPngClaims4096", sample("ico-png-claims-4096.ico"), IconInvalid},
         RefusedCase{"BmpNamedIco", copied("bmp-24bit.bmp", "bitmap.ico"), IconInvalid},
         RefusedCase{"WmfZeroBytes", sample("broken-zero-bytes.wmf"), MetafileInvalid},
         RefusedCase{"EmfZeroBytes", sample("broken-zero-bytes.emf"), MetafileInvalid},

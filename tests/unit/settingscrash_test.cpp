@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process that keeps rewriting the settings at random moments, and checks that the file
-// always holds whole values of one alarm or the other and the rest of the file unchanged.
+// always holds whole values of one alarm or the other and the rest of the file unchanged, and
+// that later saves remove the temporary files the killed ones left.
 // TOLVANE_CRASH_KILLS sets the number of kills (300 unless told).
+#include "atomicfile.h"
 #include "inidocument.h"
+#include "inisettingsstore.h"
+#include "scratchfolder.h"
 #include "settingscrashsets.h"
 
 #include <csignal>
@@ -68,9 +72,8 @@ pid_t startWriter(const std::string& path) {
 }
 
 TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-crash-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     const fs::path path = folder / "tolvane.ini";
     const auto sets = crashSets();
     const std::string frame = handEditedFrame(sets[0]);
@@ -78,7 +81,6 @@ TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
-    int killedMidWrite = 0;
     const int kills = killCount();
     for (int kill = 0; kill < kills; ++kill) {
         const pid_t writer = startWriter(path.string());
@@ -100,16 +102,19 @@ TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
         document.setValue("Tolvane", "AM/PM", sets[0].amPm);
         document.setValue("Tolvane", "Wav File", sets[0].wavFile);
         ASSERT_EQ(document.serialise(), frame) << "kill " << kill << ": the rest changed";
-
-        // What a kill leaves behind is the writer's unfinished temporary file.
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path() != path) {
-                ++killedMidWrite;
-                fs::remove(entry.path());
-            }
     }
-    std::cout << kills << " kills, " << killedMidWrite << " of them while a file was written\n";
-    fs::remove_all(folder);
+    // What a kill leaves behind is the writer's unfinished temporary file. The saves after
+    // them remove those left unchanged long enough, so the next ones remove all.
+    const auto leftovers = [&] { return std::distance(fs::directory_iterator(folder), {}) - 1; };
+    std::cout << kills << " kills, " << leftovers() << " of them while a file was written\n";
+    IniSettingsStore store(path.string());
+    const auto deadline =
+        std::chrono::steady_clock::now() + AbandonedAfter + std::chrono::seconds(30);
+    while (leftovers() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        store.writeProfileString("Tolvane", "Time", sets[0].time);
+    }
+    EXPECT_EQ(leftovers(), 0) << "temporary files of killed saves are left";
 }
 
 } // namespace

@@ -23,13 +23,14 @@ public:
         picture.loadFromQIcon(QIcon(pixels));
     }
 
-    // A component made at run time: no loaded step.
+    // A component made at run time: Loaded() is never called.
     void create() {
         tray = std::make_unique<TTrayIcon>(owner, TrayIconPlatform{windows, windows, area});
     }
 
     // A component read with its owner, as a stored form does: the hint, then the image loaded
-    // in place, then the loaded step.
+    // in place, then Loaded(), which hooks the owner's window, hides a minimised owner and adds
+    // the icon.
     void load(bool enabled = true, bool withIcon = true) {
         create();
         if (!enabled)

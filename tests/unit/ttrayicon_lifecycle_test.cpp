@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Construction, the loaded step and destruction, in their order of steps.
+// Construction, Loaded() once the stored properties are set, and destruction, each with what
+// it tells the notification area and the owner's window, in the order it tells them.
 #include "trayiconfixture.h"
 
 namespace {

@@ -98,7 +98,8 @@ const TrayIconCase propertyCases[] = {
      [](Fixture& f) { f.load(false); },
      [](Fixture& f) { f.tray->SetEnabled(true); },
      {"NIM_DELETE 'Right-click for options.'"}},
-    // A run-time component has no loaded step and shows its icon as soon as it gets one.
+    // A component made at run time is never told Loaded(), and shows its icon as soon as it
+    // gets one.
     {"RuntimeIconAddsAtOnce",
      [](Fixture& f) {
          f.create();

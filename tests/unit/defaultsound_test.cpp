@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which sound a path plays: the file itself, the sound theme's alarm sound, or the built-in beeps.
 #include "sound/defaultsound.h"
+
 #include "scratchfolder.h"
 #include "sound/tonesource.h"
 #include "soundfiles.h"

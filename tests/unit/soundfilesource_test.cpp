@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files in the encodings users pick decode to the sound that was written.
 #include "sound/soundfilesource.h"
+
 #include "scratchfolder.h"
 #include "soundfiles.h"
 

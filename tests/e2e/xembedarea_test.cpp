@@ -3,10 +3,13 @@
 // Xvfb display of the test's own. Events are run without timers, so the area has to hear of
 // the tray from the X server: a poll would never see the change.
 #include "childprocess.h"
+#include "messagenumbers.h"
 #include "qtnotificationarea.h"
 #include "qtwindowsystem.h"
+#include "ticon.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -98,14 +101,30 @@ TEST_F(XEmbedAreaTest, ReportsTheTrayGoingAndANewOneTakingItsPlace) {
 }
 
 // The program started before the desktop's panel: its icon must find the tray when it comes.
+// Qt chooses how to show icons once, so it is not asked before there is something to choose:
+// the icon added meanwhile gets its tray when the tray comes.
 TEST_F(XEmbedAreaTest, ReportsATrayThatComesAfterTheStart) {
     makeArea();
     EXPECT_FALSE(area->isAvailable());
+    QPixmap pixels(16, 16);
+    pixels.fill(Qt::red);
+    TIcon image;
+    image.loadFromQIcon(QIcon(pixels));
+    NotifyIconData data;
+    data.hWnd = windows.allocateHWnd([](TMessage&) {});
+    data.uFlags = NIF_ICON | NIF_TIP;
+    data.hIcon = image.handle();
+    area->notifyIcon(NotifyIconMessage::NIM_ADD, data);
+    EXPECT_TRUE(area->findChildren<QSystemTrayIcon*>().isEmpty());
 
     startTray();
     ASSERT_TRUE(reported(1)) << "the tray was not reported";
     EXPECT_EQ(reports, std::vector<bool>{true});
     EXPECT_TRUE(area->isAvailable());
+    const QList<QSystemTrayIcon*> trays = area->findChildren<QSystemTrayIcon*>();
+    ASSERT_EQ(trays.size(), 1);
+    EXPECT_TRUE(trays.constFirst()->isVisible());
+    EXPECT_FALSE(trays.constFirst()->icon().isNull());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound output against a real PulseAudio server with a null sink, recorded from its monitor.
 #include "sound/pulsesoundoutput.h"
+
 #include "childprocess.h"
 #include "scratchfolder.h"
 #include "sound/pulseplayback.h"
@@ -8,6 +9,7 @@
 #include "soundfiles.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -188,7 +190,7 @@ TEST_F(PulseServer, PlaysTheFileToItsEndBeforeReturning) {
     PulseSoundOutput output;
     const std::size_t before = recordedCount();
     const auto start = Clock::now();
-    output.playSync(toneFile(0.5));
+    EXPECT_EQ(output.playSync(toneFile(0.5)), PlayResult::Reached);
     const double elapsed = secondsSince(start);
     RecordProperty("playSeconds", std::to_string(elapsed));
     EXPECT_GE(elapsed, 0.5) << "returned before the sound could have been played out";
@@ -252,6 +254,102 @@ TEST_F(PulseServer, HoldsNoThreadOrDescriptorBetweenPlays) {
     EXPECT_EQ(processResources(), idle);
 }
 
+TEST_F(PulseServer, AFileLongerThanThePlaysLimitIsCutThere) {
+    // Half a minute of tone played with a limit of one second: the program's two minutes work
+    // the same way, only longer.
+    const std::string path = *folder / "long.wav";
+    writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 30.0);
+    const auto source = SoundFileSource::open(path);
+    ASSERT_NE(source, nullptr);
+    const std::size_t before = recordedCount();
+    const auto start = Clock::now();
+    EXPECT_EQ(playThroughPulse(*source, 1s), PlayResult::Reached);
+    EXPECT_LT(secondsSince(start), 15.0) << "the play was not cut at its limit";
+    EXPECT_TRUE(waitFor([&] { return toneSeconds(recordedSince(before), 1000.0) >= 0.8; }, 2s))
+        << "the sink got " << toneSeconds(recordedSince(before), 1000.0) << " s of the tone";
+    EXPECT_LT(toneSeconds(recordedSince(before), 1000.0), 5.0);
+}
+
+// Writes a mono 16-bit AIFF file of frames frames of silence at rate, which AIFF keeps as a
+// floating-point number (WAV only has whole numbers).
+void writeAiff(const std::string& path, double rate, std::uint32_t frames) {
+    std::string bytes;
+    const auto put = [&](std::uint64_t value, int size) {
+        for (int byte = size - 1; byte >= 0; --byte)
+            bytes += static_cast<char>((value >> (8 * byte)) & 0xFF);
+    };
+    int exponent = 0;
+    const double mantissa = std::frexp(rate, &exponent); // rate = mantissa * 2^exponent
+    bytes += "FORM";
+    put(4 + 26 + 16 + 2 * std::uint64_t{frames}, 4);
+    bytes += "AIFFCOMM";
+    put(18, 4);
+    put(1, 2);                                            // channels
+    put(frames, 4);                                       // frames
+    put(16, 2);                                           // bits per sample
+    put(static_cast<std::uint64_t>(16382 + exponent), 2); // 80-bit extended float
+    put(static_cast<std::uint64_t>(std::ldexp(mantissa, 64)), 8);
+    bytes += "SSND";
+    put(8 + 2 * std::uint64_t{frames}, 4);
+    put(0, 8); // offset and block size
+    bytes.append(2 * std::size_t{frames}, '\0');
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct RateRow {
+    const char* name;
+    double rate;
+    bool playsTheFile; // or the default sound in its place
+};
+
+void PrintTo(const RateRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PulseServerRates : public PulseServer, public testing::WithParamInterface<RateRow> {};
+
+TEST_P(PulseServerRates, OnlyRatesSoundServersPlayPlayTheFile) {
+    const RateRow& row = GetParam();
+    const std::string path = *folder / (std::string(row.name) + ".sound");
+    // Half a second of tone at 250 Hz, which every rate from 1 kHz up carries; for rates below
+    // 1 kHz, half a second's frames of what can be written, or at least a thousand.
+    const double pitch = 250.0;
+    if (row.rate != std::floor(row.rate))
+        writeAiff(path, row.rate, 1000);
+    else
+        writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, static_cast<int>(row.rate),
+                  std::max(0.5, 1000.0 / row.rate), pitch);
+
+    PulseSoundOutput output(*folder / "no-theme-here"); // the default sound: the built-in beeps
+    const std::size_t before = recordedCount();
+    const auto start = Clock::now();
+    EXPECT_EQ(output.playSync(path), PlayResult::Reached);
+    EXPECT_LT(secondsSince(start), 10.0) << "the play did not end soon";
+    if (row.playsTheFile)
+        EXPECT_TRUE(waitFor([&] { return toneSeconds(recordedSince(before), pitch) >= 0.4; }, 2s))
+            << "the sink got " << toneSeconds(recordedSince(before), pitch) << " s of the tone";
+    else
+        EXPECT_TRUE(waitFor([&] { return toneBursts(recordedSince(before), 880.0) == 2; }, 2s))
+            << "the sink got " << toneBursts(recordedSince(before), 880.0) << " beeps";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PulseServerRates,
+    testing::Values(
+        // Less than a frame a second, which AIFF can say: it would have lasted half an hour.
+        RateRow{"HalfAHertz", 0.5, false},
+        // A thousand frames at 1 Hz, a 2 KB file that played for a quarter of an hour, five times.
+        RateRow{"OneHertz", 1, false},
+        // Just below the lowest rate sound servers play.
+        RateRow{"JustBelowOneKilohertz", 999, false},
+        // The lowest rate played.
+        RateRow{"OneKilohertz", 1000, true},
+        // The highest rate played, above what this libpulse takes: halved on the way.
+        RateRow{"HighestRate", 768000, true},
+        // Above every sound server.
+        RateRow{"AboveTheHighestRate", 800000, false}),
+    [](const testing::TestParamInfo<RateRow>& info) { return std::string(info.param.name); });
+
 TEST(NoServer, PlayReturnsAtOnce) {
     ScratchFolder folder;
     const auto path = folder / "tone.wav";
@@ -260,10 +358,10 @@ TEST(NoServer, PlayReturnsAtOnce) {
 
     const auto source = SoundFileSource::open(path);
     auto start = Clock::now();
-    EXPECT_FALSE(playThroughPulse(*source));
+    EXPECT_EQ(playThroughPulse(*source, LongestPlay), PlayResult::NoServer);
     EXPECT_LT(secondsSince(start), 0.5);
     start = Clock::now();
-    PulseSoundOutput().playSync(path);
+    EXPECT_EQ(PulseSoundOutput().playSync(path), PlayResult::NoServer);
     EXPECT_LT(secondsSince(start), 0.5);
 }
 
@@ -284,7 +382,7 @@ TEST(NoServer, PlayNeverStartsOne) {
     const ScopedVariable display("DISPLAY", nullptr);
 
     const auto start = Clock::now();
-    PulseSoundOutput().playSync("");
+    EXPECT_EQ(PulseSoundOutput().playSync(""), PlayResult::NoServer);
     EXPECT_LT(secondsSince(start), 0.5);
     const bool spawned = std::filesystem::exists(runtime + "/pulse/native");
     EXPECT_FALSE(spawned);
@@ -292,13 +390,23 @@ TEST(NoServer, PlayNeverStartsOne) {
         commandOutput("pactl exit");
 }
 
-TEST(ServerGone, PlayEndsWhenTheServerStopsMidway) {
+// The folder path, made.
+std::string madeFolder(const std::string& path) {
+    std::filesystem::create_directory(path);
+    return path;
+}
+
+// A server of the test's own, which it may stop or change, with this process its client.
+class OwnServer : public testing::Test {
+protected:
     ScratchFolder folder;
-    const std::string dir = folder / "server";
-    std::filesystem::create_directory(dir);
-    auto server = startServer(dir);
-    const ScopedVariable address("PULSE_SERVER", ("unix:" + dir + "/native").c_str());
-    const ScopedVariable config("PULSE_CLIENTCONFIG", (dir + "/client.conf").c_str());
+    const std::string dir = madeFolder(folder / "server");
+    std::unique_ptr<ChildProcess> server = startServer(dir);
+    const ScopedVariable address{"PULSE_SERVER", ("unix:" + dir + "/native").c_str()};
+    const ScopedVariable config{"PULSE_CLIENTCONFIG", (dir + "/client.conf").c_str()};
+};
+
+TEST_F(OwnServer, PlayEndsWhenTheServerStopsMidway) {
     const auto path = folder / "long.wav";
     writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 4.0);
 
@@ -309,10 +417,22 @@ TEST(ServerGone, PlayEndsWhenTheServerStopsMidway) {
         server->stop();
     });
     const auto start = Clock::now();
-    PulseSoundOutput().playSync(path);
+    const PlayResult result = PulseSoundOutput().playSync(path);
     const double elapsed = secondsSince(start);
     stopper.join();
     EXPECT_LT(elapsed, 3.0);
+    // It was heard until the server went: the alarm was not silent.
+    EXPECT_EQ(result, PlayResult::Reached);
+}
+
+TEST_F(OwnServer, WithoutAnOutputThePlayIsRefusedAtOnce) {
+    // A server whose only output is gone, as when the last sound card is unplugged.
+    commandOutput("pactl unload-module module-null-sink");
+    ASSERT_EQ(commandOutput("pactl list short sinks"), "");
+
+    const auto start = Clock::now();
+    EXPECT_EQ(PulseSoundOutput().playSync(""), PlayResult::Refused);
+    EXPECT_LT(secondsSince(start), 3.0);
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "alarmplays.h"
+
+#include "exception.h"
+
+void AlarmPlays::add(PlayResult result) {
+    reached = reached || result == PlayResult::Reached;
+    last = result;
+}
+
+bool AlarmPlays::unheard() const {
+    return !reached && (last == PlayResult::NoServer || last == PlayResult::Refused);
+}
+
+void AlarmPlays::throwIfUnheard() const {
+    if (!unheard())
+        return;
+    switch (last) {
+    case PlayResult::NoServer:
+        throw Exception("The alarm could not be heard: no sound server is running");
+    case PlayResult::Refused:
+        throw Exception("The alarm could not be heard: the sound server would not play it");
+    case PlayResult::Reached:
+    case PlayResult::AlreadyReported:
+        break;
+    }
+}

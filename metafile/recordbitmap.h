@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+#include <optional>
+
+class ByteReader;
+
+// A bitmap an EMF bitmap record carries: how its colours are given, its header and its bits.
+struct RecordBitmap {
+    quint32 usage = 0;
+    QByteArrayView info; // empty: the record has no bitmap
+    QByteArrayView bits;
+};
+
+// Reads the usage, then the offsets and sizes of the header and bits (from the record's start),
+// and takes both out of the record; throws when they lie outside it.
+RecordBitmap readRecordBitmap(ByteReader& r);
+// The decoded image, null when there is no bitmap; nothing when its colours index a palette
+// this player does not keep (DIB_PAL_COLORS).
+std::optional<QImage> decodeRecordBitmap(const RecordBitmap& bitmap);
