@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
         {"zigzag-clips", zigzagClips},
         {"huge-text", hugeText},
         {"smooth-stretches", smoothStretches},
+        {"page-gradients", [](int count) { return pageGradientsEmf(count); }},
+        {"page-flood-fills", [](int count) { return pageFloodFillsEmf(count); }},
+        {"page-ternary-blits", [](int count) { return pageTernaryBlitsEmf(count); }},
     };
     for (const auto& [name, file] : costly) {
         benchmark::RegisterBenchmark((std::string("worst-accepted/") + name).c_str(), worstAccepted,

@@ -191,6 +191,14 @@ void GdiCanvas::chargeDecoding(const QImage& image) {
     budget.charge(OperationCost + double(image.width()) * image.height());
 }
 
+void GdiCanvas::chargePixels(double pixels, double perPixel) {
+    budget.charge(OperationCost + pixels * perPixel);
+}
+
+void GdiCanvas::chargePathOperation(double elements) {
+    budget.charge(OperationCost + elements * ClipElementCost + elements * elements * ClipPairCost);
+}
+
 QPen GdiCanvas::currentPen() const {
     const GdiPen& gdi = dc.state().pen;
     const quint32 style = gdi.style & GdiPen::StyleMask;
@@ -599,9 +607,10 @@ void GdiCanvas::combineClip(const QPainterPath& area, int mode) {
     // Copying only takes the area's elements over; the others are boolean operations, whose
     // time grows with the square of the elements of both paths.
     const double elements = base.elementCount() + area.elementCount();
-    budget.charge(OperationCost +
-                  (mode == Copy ? double(area.elementCount()) * ElementCost
-                                : elements * ClipElementCost + elements * elements * ClipPairCost));
+    if (mode == Copy)
+        budget.charge(OperationCost + double(area.elementCount()) * ElementCost);
+    else
+        chargePathOperation(elements);
     QPainterPath result;
     switch (mode) {
     case And:
@@ -677,13 +686,14 @@ void GdiCanvas::drawImage(const QImage& image, const QRectF& source, const QRect
     const QTransform toOutput = placement * dc.logicalToOutput();
     if (!withinLimits(toOutput.mapRect(part)))
         return;
-    // The part is copied (and mirrored) first, then drawn over the destination.
+    // The part is copied (and mirrored) first, then drawn over the destination; the ternary
+    // code charges the pixels it works out itself.
     budget.charge(part.width() * part.height());
-    chargeDrawing(toOutput.mapRect(part),
-                  dc.state().smoothStretch ? SmoothImagePixelCost : ImagePixelCost);
     const auto mode = sourceMode(rop);
     if (!mode && ternaryBlit(*this, image, part, toOutput, rop))
         return;
+    chargeDrawing(toOutput.mapRect(part),
+                  dc.state().smoothStretch ? SmoothImagePixelCost : ImagePixelCost);
     applyClip();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, dc.state().smoothStretch);
     painter.setCompositionMode(mode.value_or(QPainter::CompositionMode_SourceOver));

@@ -65,6 +65,12 @@ public:
     void chargeDrawing(const QRectF& area, double perPixel, qsizetype elements = 0);
     // Charges decoding a bitmap of the image's size.
     void chargeDecoding(const QImage& image);
+    // Charges work done pixel by pixel over pixels, at perPixel each: all of them count, also
+    // those outside the clip.
+    void chargePixels(double pixels, double perPixel);
+    // Charges a boolean operation (union, intersection, difference) of paths of elements path
+    // elements in all.
+    void chargePathOperation(double elements);
 
     // The union of everything drawn so far, in output pixels.
     QRectF paintedArea() const { return painted; }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QtEndian>
 #include <bit>
+#include <cmath>
 #include <initializer_list>
 #include <span>
 
@@ -196,14 +197,19 @@ inline EmfBuilder& blackLeftYellowBrush(EmfBuilder& emf) {
         .record(EmrSelectObject, {1});
 }
 
-// An EMF of 8192 x 8192 pixels, the largest the player draws (a frame of 2167.47 mm), on a
-// 96 dpi reference device: a logical unit is an output pixel.
-inline EmfBuilder largestEmf() {
+// An EMF of side x side pixels on a 96 dpi reference device: a logical unit is an output pixel.
+inline EmfBuilder squareEmf(int side) {
+    const int frame = int(std::lround(side * 2540 / 96.0)); // hundredths of a millimetre
     EmfBuilder emf;
-    emf.frame(QRect(QPoint(0, 0), QPoint(216747, 216747)))
-        .bounds(QRect(0, 0, 8192, 8192))
+    emf.frame(QRect(QPoint(0, 0), QPoint(frame, frame)))
+        .bounds(QRect(0, 0, side, side))
         .referenceDevice(QSize(960, 960), QSize(254, 254));
     return emf;
+}
+
+// An EMF of 8192 x 8192 pixels, the largest the player draws (a frame of 2167.47 mm).
+inline EmfBuilder largestEmf() {
+    return squareEmf(8192);
 }
 
 // Costly pictures of the largest size, count records of one kind each.
@@ -241,5 +247,40 @@ inline QByteArray clipHolesEmf(int count) {
     emf.record(EmrSelectObject, {NullPen})
         .record(EmrSelectObject, {BlackBrush})
         .record(EmrRectangle, {0, 0, 8192, 8192});
+    return emf.bytes();
+}
+
+// Pictures of records that the player works out pixel by pixel, count records each over a
+// picture of side x side pixels.
+
+// Gradients each over the whole picture, red at the left to blue at the right.
+inline QByteArray pageGradientsEmf(int count, quint32 side = 8192) {
+    EmfBuilder emf = squareEmf(int(side));
+    for (int i = 0; i < count; ++i)
+        emf.record(EmrGradientFill,
+                   {0, 0, side, side, 2, 1, 0, 0, 0, 0xFF00, 0, side, side, 0, 0xFF00, 0, 1});
+    return emf.bytes();
+}
+
+// Flood fills in black from the top-left corner up to a red border there is not: each reaches
+// the whole picture.
+inline QByteArray pageFloodFillsEmf(int count, int side = 8192) {
+    EmfBuilder emf = squareEmf(side);
+    emf.record(EmrSelectObject, {BlackBrush});
+    for (int i = 0; i < count; ++i)
+        emf.record(EmrExtFloodFill, {0, 0, 0x000000FF, 0});
+    return emf.bytes();
+}
+
+// A 1 x 1 cyan bitmap stretched over the whole picture under a raster operation of brush,
+// source and picture that no painter mode gives (PSDPxax): each pixel is worked out on its own.
+inline QByteArray pageTernaryBlitsEmf(int count, quint32 side = 8192) {
+    EmfBuilder emf = squareEmf(int(side));
+    emf.record(EmrSelectObject, {BlackBrush});
+    for (int i = 0; i < count; ++i)
+        emf.record(EmrStretchDiBits,
+                   {0,  0,   side, side, 0,          0,    0,         0,  1, 1, 80,
+                    40, 120, 4,    0,    0x00B8074A, side, side,      40, 1, 1, 1 | 24 << 16,
+                    0,  4,   0,    0,    0,          0,    0x0000FFFF});
     return emf.bytes();
 }

@@ -631,7 +631,18 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"FivePageEllipses", [] { return pageEllipsesEmf(5); }, true},
         CostCase{"FivePageEllipsesWmf", [] { return pageEllipsesWmf(5); }, true},
         CostCase{"ThreeWideDiagonals", [] { return diagonalsEmf(3, 300); }, true},
-        CostCase{"HundredClipHoles", [] { return clipHolesEmf(100); }, true}),
+        CostCase{"HundredClipHoles", [] { return clipHolesEmf(100); }, true},
+        // Records worked out pixel by pixel by the player itself, not by the painter: each of
+        // these takes two seconds over the largest picture, a thousand over half an hour.
+        CostCase{"ThousandPageGradients", [] { return pageGradientsEmf(1000); }, false},
+        CostCase{"ThousandPageFloodFills", [] { return pageFloodFillsEmf(1000); }, false},
+        CostCase{"ThousandPageTernaryBlits", [] { return pageTernaryBlitsEmf(1000); }, false},
+        // The same on a picture of 1000 x 1000 px: refused past some thirty records (a
+        // hundred take three seconds), while a background gradient or a fill or two are drawn.
+        CostCase{"HundredFloodFillsOn1000Px", [] { return pageFloodFillsEmf(100, 1000); }, false},
+        CostCase{"TwoGradientsOn1000Px", [] { return pageGradientsEmf(2, 1000); }, true},
+        CostCase{"TwoFloodFillsOn1000Px", [] { return pageFloodFillsEmf(2, 1000); }, true},
+        CostCase{"TwoTernaryBlitsOn1000Px", [] { return pageTernaryBlitsEmf(2, 1000); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
