@@ -767,6 +767,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Polygon sizes that do not add up to the total.
         SkippedCase{"EmfPolyPolygonCountsDisagree",
                     emfThenFill(8, {0, 0, 10, 10, 1, 5, 3, 0, 0, 10, 0, 10, 10})},
+        // Gradient vertices, a region's data and a blit's bitmap past their records, fill and
+        // blend records cut short: the drawing records of the pictures' families.
+        SkippedCase{"EmfGradientVerticesPastRecord",
+                    emfThenFill(EmrGradientFill, {0, 0, 99, 99, 1000, 1, 0})},
+        SkippedCase{"EmfFrameRgnDataPastRecord",
+                    emfThenFill(EmrFrameRgn, {0, 0, 99, 99, 1000, 1, 1, 1})},
+        SkippedCase{"EmfInvertRgnDataPastRecord", emfThenFill(EmrInvertRgn, {0, 0, 99, 99, 500})},
+        SkippedCase{"EmfMaskBltBitmapPastRecord",
+                    emfThenFill(EmrMaskBlt, {0,    0,    99,
+                                             99,   0,    0,
+                                             10,   10,   0x00CC0020,
+                                             0,    0,    EmfBuilder::f(1),
+                                             0,    0,    EmfBuilder::f(1),
+                                             0,    0,    0,
+                                             0,    1000, 40,
+                                             1040, 4,    0,
+                                             0,    0,    0,
+                                             0,    0,    0})},
+        SkippedCase{"EmfAlphaBlendCutShort", emfThenFill(EmrAlphaBlend, {0, 0, 99, 99, 0, 0})},
+        SkippedCase{"EmfFloodFillCutShort", emfThenFill(EmrExtFloodFill, {10})},
+        SkippedCase{"WmfFillRegionCutShort", wmfThenFill(0x0228, {})},
         SkippedCase{"WmfPolygonPastRecord", wmfThenFill(WmfPolygon, {1000, 0, 0, 10, 10})},
         SkippedCase{"WmfTextOfNegativeLength", wmfThenFill(WmfTextOut, {0x8000, 65, 0, 0})}),
     [](const auto& info) { return std::string(info.param.name); });
