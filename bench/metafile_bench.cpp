@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
         {"page-gradients", [](int count) { return pageGradientsEmf(count); }},
         {"page-flood-fills", [](int count) { return pageFloodFillsEmf(count); }},
         {"page-ternary-blits", [](int count) { return pageTernaryBlitsEmf(count); }},
+        {"gradients-4096", [](int count) { return pageGradientsEmf(count, 4096); }},
+        {"flood-fills-4096", [](int count) { return pageFloodFillsEmf(count, 4096); }},
+        {"ternary-blits-4096", [](int count) { return pageTernaryBlitsEmf(count, 4096); }},
     };
     for (const auto& [name, file] : costly) {
         benchmark::RegisterBenchmark((std::string("worst-accepted/") + name).c_str(), worstAccepted,
