@@ -27,7 +27,7 @@ struct Blit {
 
 // Nothing when there is no bitmap, its colours index a palette this player does not keep, or
 // its compression is one it does not decode.
-std::optional<Blit> readBlit(ByteReader& r) {
+std::optional<Blit> readBlit(GdiCanvas& canvas, ByteReader& r) {
     Blit blit;
     r.skip(16); // bounds
     const double xDest = r.i32();
@@ -44,6 +44,8 @@ std::optional<Blit> readBlit(ByteReader& r) {
     const std::optional<QImage> image = decodeRecordBitmap(blit.bitmap);
     if (!image || image->isNull())
         return std::nullopt;
+    // decoded, then taken pixel by pixel once more (alpha, transparent colour)
+    canvas.chargePixels(double(image->width()) * image->height(), 2);
     blit.image = *image;
     blit.destination = QRectF(xDest, yDest, cxDest, cyDest);
     blit.source = QRectF(xSrc, ySrc, cxSrc, cySrc);
@@ -81,7 +83,7 @@ QImage withOwnAlpha(const QImage& colours, QByteArrayView info, QByteArrayView b
 } // namespace
 
 void playAlphaBlend(GdiCanvas& canvas, ByteReader& r) {
-    const std::optional<Blit> blit = readBlit(r);
+    const std::optional<Blit> blit = readBlit(canvas, r);
     if (!blit)
         return;
     const quint8 constantAlpha = blit->extra >> 16 & 0xFF;
@@ -99,7 +101,7 @@ void playAlphaBlend(GdiCanvas& canvas, ByteReader& r) {
 }
 
 void playTransparentBlt(GdiCanvas& canvas, ByteReader& r) {
-    const std::optional<Blit> blit = readBlit(r);
+    const std::optional<Blit> blit = readBlit(canvas, r);
     if (!blit)
         return;
     // a COLORREF: red in the low byte

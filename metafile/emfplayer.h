@@ -7,8 +7,9 @@
 #include <QSize>
 
 // An enhanced metafile, EMF+ dual files included (their EMF+ comments are skipped and the EMF
-// records drawn). The constructor checks the header and walks the whole record chain, so a broken
-// or truncated file is refused before anything is drawn.
+// records drawn); a file whose EMF+ header says EMF+ only is refused. The constructor checks the
+// header and walks the whole record chain, so a broken or truncated file is refused before
+// anything is drawn.
 class EmfPlayer {
 public:
     static constexpr qsizetype MinHeaderSize = 88;
@@ -18,8 +19,8 @@ public:
 
     explicit EmfPlayer(QByteArrayView bytes);
 
-    // The frame at 96 dpi. When the bounds agree with the frame they are used instead: they
-    // give the exact device pixels the picture was made in (a bitmap is then shown 1:1).
+    // The frame at 96 dpi, as on a 96 dpi screen, whatever the reference device's resolution;
+    // without a frame, the bounds read through the reference device.
     QSize naturalSize() const { return size; }
     void play(QPainter& painter, QSize target) const;
 

@@ -198,6 +198,14 @@ EmfRecords::EmfRecords(GdiCanvas& canvas, quint16 handleCount)
     : canvas(canvas), dc(canvas.context()), objects(handleCount) {}
 
 void EmfRecords::play(quint32 type, QByteArrayView record) {
+    try {
+        playRecord(type, record);
+    } catch (const InvalidMetafile&) {
+        // Windows plays on past a record it cannot read; only the file's framing is fatal.
+    }
+}
+
+void EmfRecords::playRecord(quint32 type, QByteArrayView record) {
     ByteReader r(record);
     r.seek(8);
     if (mapping(type, r) || drawing(type, r) || pathOrClip(type, r))
@@ -525,6 +533,14 @@ void EmfRecords::createObject(quint32 type, ByteReader& r) {
     const quint32 index = r.u32();
     if (index == 0)
         return; // slot 0 is the metafile itself
+    try {
+        objects.put(index, readObject(type, r));
+    } catch (const InvalidMetafile&) {
+        objects.put(index, GdiUnreadable{});
+    }
+}
+
+GdiObject EmfRecords::readObject(quint32 type, ByteReader& r) {
     switch (type) {
     case CreatePen: {
         GdiPen pen;
@@ -532,8 +548,7 @@ void EmfRecords::createObject(quint32 type, ByteReader& r) {
         pen.width = r.i32();
         r.skip(4);
         pen.color = colorRef(r);
-        objects.put(index, pen);
-        break;
+        return pen;
     }
     case ExtCreatePen: {
         r.skip(16);
@@ -551,8 +566,7 @@ void EmfRecords::createObject(quint32 type, ByteReader& r) {
             throw invalidMetafile();
         for (quint32 i = 0; i < entries && i < 16; ++i)
             pen.dashes.append(r.u32());
-        objects.put(index, pen);
-        break;
+        return pen;
     }
     case CreateBrushIndirect: {
         GdiBrush brush;
@@ -562,8 +576,7 @@ void EmfRecords::createObject(quint32 type, ByteReader& r) {
         brush.style = style == 1   ? GdiBrush::Null
                       : style == 2 ? GdiBrush::Hatched
                                    : GdiBrush::Solid;
-        objects.put(index, brush);
-        break;
+        return brush;
     }
     case CreateMonoBrush:
     case CreateDibPatternBrushPt: {
@@ -576,8 +589,8 @@ void EmfRecords::createObject(quint32 type, ByteReader& r) {
         brush.style = GdiBrush::Pattern;
         brush.monochrome = type == CreateMonoBrush;
         brush.pattern = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits)).image;
-        objects.put(index, brush);
-        break;
+        canvas.chargeDecoding(brush.pattern);
+        return brush;
     }
     case ExtCreateFontIndirectW: {
         GdiFont font;
@@ -594,12 +607,10 @@ void EmfRecords::createObject(quint32 type, ByteReader& r) {
         font.pitchAndFamily = r.u8();
         QString face = decodeUtf16Text(r.bytes(std::min<qsizetype>(64, r.remaining())), 0);
         font.face = face.left(face.indexOf(QChar(0)));
-        objects.put(index, font);
-        break;
+        return font;
     }
     default:
-        objects.put(index, GdiPalette{});
-        break;
+        return GdiPalette{};
     }
 }
 
@@ -710,6 +721,7 @@ void EmfRecords::bitmap(quint32 type, ByteReader& r) {
     if (usage == DibPalColors)
         return; // indices into a palette this player does not keep
     const Dib dib = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits));
+    canvas.chargeDecoding(dib.image);
     if (fromBottom && dib.bottomUp)
         source.moveTop(dib.image.height() - source.top() - source.height());
     canvas.drawImage(dib.image, source, destination, rop);
@@ -718,16 +730,18 @@ void EmfRecords::bitmap(quint32 type, ByteReader& r) {
 void EmfRecords::region(quint32 type, ByteReader& r) {
     r.skip(16);
     const quint32 size = r.u32();
+    const quint32 brushIndex = type == FillRgn ? r.u32() : 0;
+    ByteReader data(r.bytes(size));
+    // Read whole before the brush changes, so a region that cannot be read leaves it as it was.
+    const QPainterPath area = dc.logicalToOutput().map(regionData(data));
     const GdiBrush current = dc.state().brush;
     if (type == FillRgn) {
-        const GdiObject object = objectAt(r.u32());
+        const GdiObject object = objectAt(brushIndex);
         const auto* brush = std::get_if<GdiBrush>(&object);
         if (!brush)
             return;
         dc.state().brush = *brush;
     }
-    ByteReader data(r.bytes(size));
-    const QPainterPath area = dc.logicalToOutput().map(regionData(data));
     canvas.paintOutput(area, true, false);
     dc.state().brush = current;
 }

@@ -14,6 +14,10 @@
 namespace {
 
 constexpr quint32 FloodFillSurface = 1;
+// A fill works on the whole picture whatever it reaches (the marks, the brush layer, the
+// drawing), and visits each pixel it reaches a few times over: 32 ns a picture pixel in a
+// Release build, as much as 48 solidly filled pixels.
+constexpr double FloodPixelCost = 48;
 
 // The pixels to fill, one byte each, found span by span from the start.
 std::vector<quint8> reach(const QImage& picture, QPoint start, QRgb colour, bool surface) {
@@ -62,6 +66,7 @@ void floodFill(GdiCanvas& canvas, QPointF start, QColor colour, bool surface) {
                        int(std::floor(std::clamp(at.y(), -1.0, 1e7))));
     if (!picture->valid(pixel))
         return;
+    canvas.chargePixels(double(picture->width()) * picture->height(), FloodPixelCost);
     const std::vector<quint8> filled = reach(*picture, pixel, colour.rgb(), surface);
     QImage layer = brushLayer(canvas, picture->rect()).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < layer.height(); ++y) {

@@ -15,6 +15,31 @@ constexpr double CoordinateLimit = 1 << 17;
 // clip records cannot make each boolean operation slower than the last.
 constexpr int ClipElementLimit = 20000;
 
+// The work budget's prices, in solidly filled pixels, measured on the raster engine: what any
+// operation costs however small, each path element the rasteriser or stroker takes, and the
+// pixel of each kind of fill relative to a solid one.
+constexpr double OperationCost = 2000;
+constexpr double ElementCost = 50;
+constexpr double PatternPixelCost = 2;
+constexpr double StrokePixelCost = 2;
+constexpr double OutsideStrokePixelCost = 0.15;
+// An antialiased hairline, per pixel of its length.
+constexpr double ThinStrokeLengthCost = 75;
+constexpr double BlitPixelCost = 2;
+constexpr double ImagePixelCost = 2;
+constexpr double SmoothImagePixelCost = 6;
+constexpr double ClipPixelCost = 1;
+// Combining clips is a boolean operation on paths, far dearer per element than filling, and
+// dearer still the more elements the other path has: on top of this, each pair of elements
+// has a price (Qt 6.4: 1600 holes cut one by one into the clip take 23 s).
+constexpr double ClipElementCost = 200;
+constexpr double ClipPairCost = 2;
+// The rasteriser's work on slanted edges grows with the square of the rows each crosses, times
+// how many edges share a row, up to a limit (Qt 6.4: a page-high zigzag of 50 edges on an
+// 8192 px picture takes 20 s to fill, a page-sized ellipse 50 ms).
+constexpr double EdgeSharingCost = 0.4;
+constexpr double MaxEdgeSharing = 10;
+
 constexpr quint32 PatCopy = 0x00F00021;
 constexpr quint32 PatInvert = 0x005A0049;
 constexpr quint32 DstInvert = 0x00550009;
@@ -87,18 +112,91 @@ QPainterPath limitComplexity(QPainterPath path) {
 }
 } // namespace
 
-GdiCanvas::GdiCanvas(QPainter& painter, DeviceContext& dc, QSize picture)
-    : painter(painter), dc(dc), picture(picture) {}
+GdiCanvas::GdiCanvas(QPainter& painter, DeviceContext& dc, QSize picture, WorkBudget& budget)
+    : painter(painter), dc(dc), picture(picture), budget(budget) {}
 
 void GdiCanvas::applyClip() {
     if (appliedClip == dc.clipGeneration())
         return;
     appliedClip = dc.clipGeneration();
     painter.resetTransform();
-    if (dc.state().clip)
+    if (dc.state().clip) {
+        // The painter rasterises a clip path into spans over its whole extent.
+        chargeDrawing(dc.state().clip->boundingRect(), ClipPixelCost,
+                      dc.state().clip->elementCount());
+        budget.charge(outlineWork(*dc.state().clip, 1));
         painter.setClipPath(*dc.state().clip);
-    else
+    } else {
         painter.setClipping(false);
+    }
+}
+
+double GdiCanvas::visibleArea(const QRectF& area) const {
+    QRectF visible = area.normalized() & QRectF(QPointF(0, 0), QSizeF(picture));
+    if (dc.state().clip)
+        visible &= dc.state().clip->boundingRect();
+    return visible.isValid() ? visible.width() * visible.height() : 0;
+}
+
+double GdiCanvas::outlineWork(const QPainterPath& path, double sides) const {
+    double top = 0;
+    double bottom = picture.height();
+    if (dc.state().clip) {
+        top = std::max(top, dc.state().clip->boundingRect().top());
+        bottom = std::min(bottom, dc.state().clip->boundingRect().bottom());
+    }
+    if (bottom <= top)
+        return 0;
+    double squares = 0;
+    double crossings = 0;
+    const auto edge = [&](QPointF from, QPointF to) {
+        if (from.x() == to.x())
+            return; // vertical edges are filled span by span
+        const double rows = std::min(std::max(from.y(), to.y()), bottom) -
+                            std::max(std::min(from.y(), to.y()), top);
+        if (rows > 0) {
+            squares += rows * rows;
+            crossings += rows;
+        }
+    };
+    // Curves are taken by their control polygons, which cross at least the rows they do.
+    QPointF start;
+    QPointF previous;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const QPointF point(element.x, element.y);
+        if (element.isMoveTo()) {
+            edge(previous, start); // a fill closes each figure
+            start = point;
+        } else {
+            edge(previous, point);
+        }
+        previous = point;
+    }
+    edge(previous, start);
+    // The edges share the rows the path spans, not the whole picture's.
+    const QRectF bounds = path.boundingRect();
+    const double spanned = std::min(bottom, bounds.bottom()) - std::max(top, bounds.top());
+    if (spanned <= 0)
+        return 0;
+    const double sharing = sides * crossings / spanned;
+    return sides * squares * std::min(MaxEdgeSharing, EdgeSharingCost * sharing);
+}
+
+void GdiCanvas::chargeDrawing(const QRectF& area, double perPixel, qsizetype elements) {
+    budget.charge(OperationCost + double(elements) * ElementCost + visibleArea(area) * perPixel);
+}
+
+void GdiCanvas::chargeDecoding(const QImage& image) {
+    budget.charge(OperationCost + double(image.width()) * image.height());
+}
+
+void GdiCanvas::chargePixels(double pixels, double perPixel) {
+    budget.charge(OperationCost + pixels * perPixel);
+}
+
+void GdiCanvas::chargePathOperation(double elements) {
+    budget.charge(OperationCost + elements * ClipElementCost + elements * elements * ClipPairCost);
 }
 
 QPen GdiCanvas::currentPen() const {
@@ -205,9 +303,15 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
     painter.setRenderHint(QPainter::Antialiasing, !rasterOp);
     if (fill) {
         const QBrush brush = currentBrush();
-        if (dc.state().brush.style == GdiBrush::Hatched && dc.state().opaqueBackground)
+        const bool plain = brush.style() == Qt::SolidPattern || brush.style() == Qt::NoBrush;
+        if (dc.state().brush.style == GdiBrush::Hatched && dc.state().opaqueBackground) {
+            chargeDrawing(path.boundingRect(), 1, path.elementCount());
+            budget.charge(outlineWork(path, 1));
             painter.fillPath(path, dc.state().backgroundColor);
+        }
         if (brush.style() != Qt::NoBrush) {
+            chargeDrawing(path.boundingRect(), plain ? 1 : PatternPixelCost, path.elementCount());
+            budget.charge(outlineWork(path, 1));
             painter.fillPath(path, brush);
             markPainted(path.boundingRect());
         }
@@ -215,12 +319,24 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
     if (stroke) {
         const QPen pen = currentPen();
         if (pen.style() != Qt::NoPen) {
+            const double half = pen.widthF() / 2;
+            const QRectF reach = path.boundingRect().adjusted(-half, -half, half, half);
+            // A thin pen is drawn line by line, clipped to the picture: its cost is its length.
+            // A wide one is outlined, an edge each side of the path, and the outline rasterised
+            // over all it reaches, dearly inside the picture and a little outside.
+            const double work =
+                pen.widthF() <= 1
+                    ? std::min(path.length(), visibleArea(reach)) * ThinStrokeLengthCost
+                    : std::min(visibleArea(reach), (path.length() + pen.widthF()) * pen.widthF()) *
+                              StrokePixelCost +
+                          outlineWork(path, 2) +
+                          reach.width() * reach.height() * OutsideStrokePixelCost;
+            budget.charge(OperationCost + double(path.elementCount()) * ElementCost + work);
             // GDI puts a pen's centre on the middle of the device pixel a coordinate names.
             const QTransform& device = dc.deviceToOutput();
             const QPointF centre = device.map(QPointF(0.5, 0.5)) - device.map(QPointF(0, 0));
             painter.strokePath(path.translated(centre), pen);
-            const double half = pen.widthF() / 2;
-            markPainted(path.boundingRect().adjusted(-half, -half, half, half));
+            markPainted(reach);
         }
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -343,9 +459,10 @@ void GdiCanvas::setPixel(QPointF point, const QColor& color) {
     const QPointF p = dc.logicalToOutput().map(point);
     if (!withinLimits(QRectF(p, QSizeF(1, 1))) || dc.pathOpen())
         return;
+    const QRectF pixel(std::floor(p.x()), std::floor(p.y()), 1, 1);
+    chargeDrawing(pixel, 1);
     applyClip();
     painter.resetTransform();
-    const QRectF pixel(std::floor(p.x()), std::floor(p.y()), 1, 1);
     painter.fillRect(pixel, color);
     markPainted(pixel);
 }
@@ -478,6 +595,7 @@ void GdiCanvas::offsetClip(QPointF logicalOffset) {
     if (!withinLimits(QRectF(offset, QSizeF(0, 0))))
         return;
     QPainterPath moved = *dc.state().clip;
+    budget.charge(OperationCost + double(moved.elementCount()) * ElementCost);
     moved.translate(offset);
     dc.setClip(moved);
 }
@@ -486,6 +604,13 @@ void GdiCanvas::combineClip(const QPainterPath& area, int mode) {
     if (!withinLimits(area.boundingRect()))
         return;
     const QPainterPath base = dc.state().clip ? *dc.state().clip : pictureArea();
+    // Copying only takes the area's elements over; the others are boolean operations, whose
+    // time grows with the square of the elements of both paths.
+    const double elements = base.elementCount() + area.elementCount();
+    if (mode == Copy)
+        budget.charge(OperationCost + double(area.elementCount()) * ElementCost);
+    else
+        chargePathOperation(elements);
     QPainterPath result;
     switch (mode) {
     case And:
@@ -515,6 +640,7 @@ void GdiCanvas::patternBlt(const QRectF& rect, quint32 rop) {
     area = dc.logicalToOutput().map(area);
     if (dc.pathOpen() || !withinLimits(area.boundingRect()))
         return;
+    chargeDrawing(area.boundingRect(), BlitPixelCost, area.elementCount());
     applyClip();
     painter.resetTransform();
     markPainted(area.boundingRect());
@@ -560,9 +686,14 @@ void GdiCanvas::drawImage(const QImage& image, const QRectF& source, const QRect
     const QTransform toOutput = placement * dc.logicalToOutput();
     if (!withinLimits(toOutput.mapRect(part)))
         return;
+    // The part is copied (and mirrored) first, then drawn over the destination; the ternary
+    // code charges the pixels it works out itself.
+    budget.charge(part.width() * part.height());
     const auto mode = sourceMode(rop);
     if (!mode && ternaryBlit(*this, image, part, toOutput, rop))
         return;
+    chargeDrawing(toOutput.mapRect(part),
+                  dc.state().smoothStretch ? SmoothImagePixelCost : ImagePixelCost);
     applyClip();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, dc.state().smoothStretch);
     painter.setCompositionMode(mode.value_or(QPainter::CompositionMode_SourceOver));

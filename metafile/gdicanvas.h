@@ -2,6 +2,7 @@
 #pragma once
 
 #include "devicecontext.h"
+#include "workbudget.h"
 
 #include <QPainter>
 
@@ -12,8 +13,9 @@ public:
     enum ArcKind { OpenArc, Chord, Pie };
     enum ClipMode { And = 1, Or, Xor, Diff, Copy };
 
-    // picture is the size of the output, the area outside which nothing shows.
-    GdiCanvas(QPainter& painter, DeviceContext& dc, QSize picture);
+    // picture is the size of the output, the area outside which nothing shows. Every operation
+    // is charged to the budget before it is drawn.
+    GdiCanvas(QPainter& painter, DeviceContext& dc, QSize picture, WorkBudget& budget);
 
     DeviceContext& context() { return dc; }
     QPainter& target() { return painter; }
@@ -58,6 +60,18 @@ public:
     void drawImage(const QImage& image, const QRectF& source, const QRectF& destination,
                    quint32 rop);
 
+    // Charges drawing over area (output pixels): the part of it that can show, at perPixel each,
+    // and the path elements the rasteriser is given.
+    void chargeDrawing(const QRectF& area, double perPixel, qsizetype elements = 0);
+    // Charges decoding a bitmap of the image's size.
+    void chargeDecoding(const QImage& image);
+    // Charges work done pixel by pixel over pixels, at perPixel each: all of them count, also
+    // those outside the clip.
+    void chargePixels(double pixels, double perPixel);
+    // Charges a boolean operation (union, intersection, difference) of paths of elements path
+    // elements in all.
+    void chargePathOperation(double elements);
+
     // The union of everything drawn so far, in output pixels.
     QRectF paintedArea() const { return painted; }
     void markPainted(const QRectF& area) { painted |= area; }
@@ -73,10 +87,15 @@ private:
     // Continues the open figure of the path bracket from the current position.
     void extendOpenPath(const QPainterPath& logical);
     QPainterPath pictureArea() const;
+    // The part of the area (output pixels) inside the picture and the clip's bounds.
+    double visibleArea(const QRectF& area) const;
+    // The rasteriser's work on the path's edges (output pixels), counted sides times.
+    double outlineWork(const QPainterPath& path, double sides) const;
 
     QPainter& painter;
     DeviceContext& dc;
     QSize picture;
+    WorkBudget& budget;
     quint64 appliedClip = ~quint64(0);
     QRectF painted;
 };

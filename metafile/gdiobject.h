@@ -16,5 +16,10 @@ struct GdiRegion {
 // A palette only takes a slot in the object table: colours are always given as RGB here.
 struct GdiPalette {};
 
+// An object whose record could not be read. It takes its slot, as the object would have, so the
+// indices of later objects stay right; selecting it changes nothing.
+struct GdiUnreadable {};
+
 // What a slot of the object table holds; monostate is an empty slot.
-using GdiObject = std::variant<std::monostate, GdiPen, GdiBrush, GdiFont, GdiRegion, GdiPalette>;
+using GdiObject =
+    std::variant<std::monostate, GdiPen, GdiBrush, GdiFont, GdiRegion, GdiPalette, GdiUnreadable>;

@@ -22,6 +22,10 @@ constexpr double MaxSquash = 8;
 constexpr double CoordinateLimit = 1 << 22;
 // Windows draws a font of height 0 at its default size, about 12 pixels.
 constexpr double DefaultHeight = 12;
+// The work budget's price of a glyph: laying it out and fetching it, as many path elements,
+// and of each pixel of the text's box, relative to a solid fill.
+constexpr qsizetype GlyphElements = 40;
+constexpr double TextPixelCost = 2;
 
 QFont makeFont(const GdiFont& gdi) {
     // Symbol text is turned into Unicode (Greek, mathematical signs), which a Unicode serif face
@@ -150,6 +154,9 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         break;
     }
 
+    // Charged in a path bracket too: outlining the glyphs is most of the work.
+    const QRectF textBox(x, y - metrics.ascent(), total, metrics.height());
+    canvas.chargeDrawing(local.mapRect(textBox), TextPixelCost, run.text.size() * GlyphElements);
     if (dc.pathOpen()) {
         QPainterPath glyphs;
         glyphs.addText(QPointF(x, y), font, run.text);
@@ -157,6 +164,8 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         return;
     }
 
+    if (run.rect && (run.options & TextRun::Opaque))
+        canvas.chargeDrawing(toOutput.mapRect(run.rect->normalized()), 1);
     canvas.applyClip();
     painter.save();
     painter.resetTransform();
@@ -170,10 +179,9 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
             painter.setClipPath(box, Qt::IntersectClip);
     }
     painter.setTransform(local);
-    canvas.markPainted(local.mapRect(QRectF(x, y - metrics.ascent(), total, metrics.height())));
+    canvas.markPainted(local.mapRect(textBox));
     if (state.opaqueBackground && !run.text.isEmpty())
-        painter.fillRect(QRectF(x, y - metrics.ascent(), total, metrics.height()),
-                         state.backgroundColor);
+        painter.fillRect(textBox, state.backgroundColor);
     painter.setFont(font);
     painter.setPen(state.textColor);
     if (positions.isEmpty()) {

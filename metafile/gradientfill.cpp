@@ -23,6 +23,9 @@ constexpr qsizetype VertexSize = 16;
 // picture-sized triangles cannot hold the program up.
 constexpr qint64 PicturesPerRecord = 4;
 constexpr qint64 MinPixelsPerRecord = qint64{1} << 20;
+// Each pixel's colour is worked out on its own: 30 ns a pixel in a Release build, as much as 45
+// solidly filled pixels.
+constexpr double ShadedPixelCost = 45;
 // Rows shaded at a time: the strip, not the whole shape, is what is held in memory.
 constexpr int StripRows = 64;
 
@@ -72,6 +75,7 @@ public:
         if (pixels.isEmpty() || budget < qint64{pixels.width()} * pixels.height())
             return;
         budget -= qint64{pixels.width()} * pixels.height();
+        canvas.chargePixels(double(pixels.width()) * pixels.height(), ShadedPixelCost);
         canvas.applyClip();
         QPainter& painter = canvas.target();
         painter.resetTransform();

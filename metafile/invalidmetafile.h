@@ -3,7 +3,14 @@
 
 #include "exception.h"
 
+// Bytes that are not what they claim to be. Within one record it means that record cannot be
+// read, and the player skips it; in the file's framing (header, record sizes) the file is refused.
+class InvalidMetafile : public Exception {
+public:
+    InvalidMetafile() : Exception("Metafile is not valid") {}
+};
+
 // The one error of the player: whatever is wrong with the bytes, the user sees the same message.
-inline Exception invalidMetafile() {
-    return Exception("Metafile is not valid");
+inline InvalidMetafile invalidMetafile() {
+    return InvalidMetafile();
 }

@@ -24,7 +24,8 @@ struct SourceAndMask {
 
 // Nothing when a bitmap's colours index a palette this player does not keep, or the source's
 // compression is one it does not decode. xSrc and ySrc are read before.
-std::optional<SourceAndMask> readSourceAndMask(ByteReader& r, QPointF sourceOrigin) {
+std::optional<SourceAndMask> readSourceAndMask(GdiCanvas& canvas, ByteReader& r,
+                                               QPointF sourceOrigin) {
     SourceAndMask blit;
     r.skip(24 + 4); // the source's transform and background colour
     const RecordBitmap source = readRecordBitmap(r);
@@ -35,6 +36,8 @@ std::optional<SourceAndMask> readSourceAndMask(ByteReader& r, QPointF sourceOrig
     const std::optional<QImage> maskImage = decodeRecordBitmap(mask);
     if (!image || !maskImage || (!source.info.isEmpty() && image->isNull()))
         return std::nullopt;
+    canvas.chargeDecoding(*image);
+    canvas.chargeDecoding(*maskImage);
     blit.image = *image;
     blit.mask = *maskImage;
     // far-off positions only need to miss the mask, not to overflow
@@ -56,7 +59,7 @@ void playMaskBlt(GdiCanvas& canvas, ByteReader& r) {
     const quint32 rop = r.u32();
     const double xSrc = r.i32();
     const double ySrc = r.i32();
-    const std::optional<SourceAndMask> blit = readSourceAndMask(r, QPointF(xSrc, ySrc));
+    const std::optional<SourceAndMask> blit = readSourceAndMask(canvas, r, QPointF(xSrc, ySrc));
     if (!blit)
         return;
     const QImage& image = blit->image;
@@ -92,7 +95,7 @@ void playPlgBlt(GdiCanvas& canvas, ByteReader& r) {
     const double ySrc = r.i32();
     const double cxSrc = r.i32();
     const double cySrc = r.i32();
-    const std::optional<SourceAndMask> blit = readSourceAndMask(r, QPointF(xSrc, ySrc));
+    const std::optional<SourceAndMask> blit = readSourceAndMask(canvas, r, QPointF(xSrc, ySrc));
     if (!blit || blit->image.isNull() || cxSrc == 0 || cySrc == 0)
         return;
     // the source rectangle's corners onto the three points
@@ -104,6 +107,7 @@ void playPlgBlt(GdiCanvas& canvas, ByteReader& r) {
     if (!placement.isInvertible())
         return;
     QImage drawn = blit->image.convertToFormat(QImage::Format_ARGB32);
+    canvas.chargeDecoding(drawn); // the mask applied pixel by pixel
     if (!blit->mask.isNull())
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)

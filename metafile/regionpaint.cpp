@@ -58,6 +58,8 @@ void frameRegion(GdiCanvas& canvas, const QPainterPath& area, const GdiBrush& br
         box.addRect(outline.boundingRect());
         outline = box;
     }
+    // the simplification and the five boolean operations below
+    canvas.chargePathOperation(6.0 * outline.elementCount());
     outline = outline.simplified();
     const QPointF origin = toOutput.map(QPointF(0, 0));
     const double width = QLineF(origin, toOutput.map(QPointF(frame.width(), 0))).length();

@@ -10,6 +10,10 @@
 
 namespace {
 
+// Each pixel is worked out on its own (source sample, brush, destination, eight terms): 31 ns a
+// pixel in a Release build, as much as 46 solidly filled pixels.
+constexpr double TernaryPixelCost = 46;
+
 // Bit i of the operation's code is the result where P, S and D are the bits of i, from the top.
 QRgb ternary(quint8 code, QRgb p, QRgb s, QRgb d) {
     QRgb result = 0;
@@ -46,6 +50,7 @@ bool apply(GdiCanvas& canvas, QRectF areaF, const QPainterPath* shape, Source&& 
         destination->rect();
     if (area.isEmpty())
         return true;
+    canvas.chargePixels(double(area.width()) * area.height(), TernaryPixelCost);
     const QImage pattern = brushLayer(canvas, area);
     QImage result(area.size(), QImage::Format_ARGB32);
     result.fill(Qt::transparent);

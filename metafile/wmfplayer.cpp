@@ -87,7 +87,9 @@ WmfPlayer::WmfPlayer(QByteArrayView bytes) : data(bytes) {
     std::optional<QPointF> origin;
     std::optional<QSizeF> extent;
     walkRecords(data, firstRecord, [&](const Record& record) {
-        if (record.function != SetWindowOrg && record.function != SetWindowExt)
+        // A record too short to read is skipped when the picture is played, so here as well.
+        if ((record.function != SetWindowOrg && record.function != SetWindowExt) ||
+            record.parameters.size() < 4)
             return;
         ByteReader p(record.parameters);
         const double y = p.i16();
@@ -142,7 +144,10 @@ QRectF WmfPlayer::replay(QPainter& painter, QSize target, const QTransform& fit)
     dc.state().windowOrg = window.topLeft();
     dc.setWindowExt(window.size());
     dc.setViewportExt(QSizeF(target));
-    GdiCanvas canvas(painter, dc, target);
+    // Each pass has the whole budget: the measuring one, onto a single pixel, costs far less
+    // than drawing, and refuses a file as early as the drawing pass would.
+    WorkBudget budget;
+    GdiCanvas canvas(painter, dc, target, budget);
     WmfRecords records(canvas, objectCount);
     walkRecords(data, firstRecord,
                 [&](const Record& record) { records.play(record.function, record.parameters); });

@@ -144,6 +144,14 @@ WmfRecords::WmfRecords(GdiCanvas& canvas, quint16 objectCount)
     : canvas(canvas), dc(canvas.context()), objects(objectCount) {}
 
 void WmfRecords::play(quint16 function, QByteArrayView parameters) {
+    try {
+        playRecord(function, parameters);
+    } catch (const InvalidMetafile&) {
+        // Windows plays on past a record it cannot read; only the file's framing is fatal.
+    }
+}
+
+void WmfRecords::playRecord(quint16 function, QByteArrayView parameters) {
     ByteReader r(parameters);
     DeviceContext::State& s = dc.state();
     switch (function) {
@@ -326,6 +334,14 @@ void WmfRecords::play(quint16 function, QByteArrayView parameters) {
 }
 
 void WmfRecords::createObject(quint16 function, ByteReader& r) {
+    try {
+        objects.add(readObject(function, r));
+    } catch (const InvalidMetafile&) {
+        objects.add(GdiUnreadable{});
+    }
+}
+
+GdiObject WmfRecords::readObject(quint16 function, ByteReader& r) {
     switch (function) {
     case CreatePenIndirect: {
         GdiPen pen;
@@ -333,8 +349,7 @@ void WmfRecords::createObject(quint16 function, ByteReader& r) {
         pen.width = r.i16();
         r.skip(2);
         pen.color = colorRef(r);
-        objects.add(pen);
-        break;
+        return pen;
     }
     case CreateBrushIndirect: {
         GdiBrush brush;
@@ -344,8 +359,7 @@ void WmfRecords::createObject(quint16 function, ByteReader& r) {
         brush.style = style == 1   ? GdiBrush::Null
                       : style == 2 ? GdiBrush::Hatched
                                    : GdiBrush::Solid;
-        objects.add(brush);
-        break;
+        return brush;
     }
     case CreateFontIndirect: {
         GdiFont font;
@@ -363,8 +377,7 @@ void WmfRecords::createObject(quint16 function, ByteReader& r) {
         QByteArrayView face = r.bytes(std::min<qsizetype>(32, r.remaining()));
         face = face.first(face.indexOf('\0') < 0 ? face.size() : face.indexOf('\0'));
         font.face = decodeAnsiText(face, 0);
-        objects.add(font);
-        break;
+        return font;
     }
     case CreatePatternBrush:
     case DibCreatePatternBrush: {
@@ -381,17 +394,15 @@ void WmfRecords::createObject(quint16 function, ByteReader& r) {
                 brush.monochrome = true;
             } else {
                 brush.pattern = decodePackedDib(r.bytes(r.remaining())).image;
+                canvas.chargeDecoding(brush.pattern);
             }
         }
-        objects.add(brush);
-        break;
+        return brush;
     }
     case CreateRegion:
-        objects.add(region(r));
-        break;
+        return region(r);
     default:
-        objects.add(GdiPalette{});
-        break;
+        return GdiPalette{};
     }
 }
 
@@ -477,6 +488,7 @@ void WmfRecords::bitmap(quint16 function, ByteReader& r, qsizetype recordBytes) 
         return;
     }
     const Dib dib = decodePackedDib(r.bytes(r.remaining()));
+    canvas.chargeDecoding(dib.image);
     // StretchDIBits counts source rows from the bottom of a bottom-up bitmap.
     const bool fromBottom = dib.bottomUp && (function == StretchDib || function == SetDibToDev);
     const double top = fromBottom ? dib.image.height() - ySrc - srcHeight : ySrc;

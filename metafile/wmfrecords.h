@@ -8,8 +8,9 @@
 
 class ByteReader;
 
-// Replays WMF records one at a time onto a canvas. Records it does not know are skipped;
-// a record whose parameters do not fit throws "Metafile is not valid".
+// Replays WMF records one at a time onto a canvas. Records it does not know are skipped, and so
+// are those whose parameters cannot be read; an object record that cannot be read still takes
+// its slot in the object table, as an object that selects nothing.
 class WmfRecords {
 public:
     WmfRecords(GdiCanvas& canvas, quint16 objectCount);
@@ -17,7 +18,9 @@ public:
     void play(quint16 function, QByteArrayView parameters);
 
 private:
+    void playRecord(quint16 function, QByteArrayView parameters);
     void createObject(quint16 function, ByteReader& r);
+    GdiObject readObject(quint16 function, ByteReader& r);
     void selectObject(quint16 index);
     void text(quint16 function, ByteReader& r);
     void bitmap(quint16 function, ByteReader& r, qsizetype recordBytes);

@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the metafile parser and player. Broken input must end in the
-// player's Exception; anything else (a crash, a sanitizer report, a hang) is a finding.
+// player's Exception; anything else (a crash, a sanitizer report, a hang) is a finding. Each
+// picture is drawn at its natural size, as the program draws it, so that a file which draws for
+// too long is found too: the player's work budget keeps every run to about a second.
 #include "exception.h"
-#include "metafilepicture.h"
+#include "metafileimage.h"
 
 #include <QGuiApplication>
-#include <QImage>
-
-namespace {
-// Pictures are drawn at most this large, so that each input stays quick; every record is still
-// replayed, only onto fewer pixels.
-constexpr int MaxFuzzSide = 256;
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -23,14 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
-        const MetafilePicture picture(QByteArrayView(data, qsizetype(size)));
-        QSize target = picture.naturalSize();
-        if (target.width() > MaxFuzzSide || target.height() > MaxFuzzSide)
-            target.scale(MaxFuzzSide, MaxFuzzSide, Qt::KeepAspectRatio);
-        QImage image(target.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        picture.play(painter, image.size());
+        renderMetafile(QByteArrayView(data, qsizetype(size)));
     } catch (const Exception&) {
         // refused as not valid: the expected outcome for most inputs
     }

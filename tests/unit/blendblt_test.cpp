@@ -2,7 +2,6 @@
 // EMR_ALPHABLEND and EMR_TRANSPARENTBLT against what GDI draws: a 2 x 2 bitmap stretched over
 // the 100 x 100 picture, one quadrant per pixel, over the white background.
 #include "drawncase.h"
-#include "exception.h"
 #include "metafileimage.h"
 
 #include <QImage>
@@ -14,8 +13,6 @@
 
 namespace {
 
-constexpr quint32 EmrAlphaBlend = 114;
-constexpr quint32 EmrTransparentBlt = 116;
 constexpr quint32 ParameterBytes = 100; // up to the source's size, the record's header included
 constexpr quint32 InfoOffset = 8 + ParameterBytes;
 
@@ -114,17 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {{25, 25, qRgb(255, 0, 255)}, {75, 25, Red}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Bits shorter than the bitmap's rows make the file broken, as for the other bitmap records.
-TEST(BlendBlit, ShortBitsAreNotValid) {
+// Bits shorter than the bitmap's rows make the record unreadable, as for the other bitmap
+// records: it is skipped and the fill after it is drawn.
+TEST(BlendBlit, ShortBitsSkipTheRecord) {
     for (const quint32 type : {EmrAlphaBlend, EmrTransparentBlt}) {
-        EmfBuilder emf;
-        blit(emf, type, blend(255, false), 24, {}, {0x00FF0000});
-        try {
-            renderMetafile(emf.bytes());
-            ADD_FAILURE() << "record " << type << " drawn";
-        } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), "Metafile is not valid");
-        }
+        expectPixels(
+            {"ShortBits",
+             onWhite([type](EmfBuilder& emf) {
+                 blit(emf, type, blend(255, false), 24, {}, {0x00FF0000});
+                 emf.record(EmrSelectObject, {BlackBrush}).record(EmrRectangle, {0, 0, 51, 101});
+             }),
+             {{25, 50, qRgb(0, 0, 0)}, {75, 50, qRgb(255, 255, 255)}}});
     }
 }
 

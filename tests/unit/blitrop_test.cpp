@@ -13,19 +13,6 @@
 
 namespace {
 
-constexpr quint32 EmrSetRop2 = 20;
-constexpr quint32 EmrMoveTo = 27;
-constexpr quint32 EmrSelectObject = 37;
-constexpr quint32 EmrCreatePen = 38;
-constexpr quint32 EmrEllipse = 42;
-constexpr quint32 EmrLineTo = 54;
-constexpr quint32 EmrRectangle = 43;
-constexpr quint32 EmrIntersectClip = 30;
-constexpr quint32 EmrSaveDc = 33;
-constexpr quint32 EmrRestoreDc = 34;
-constexpr quint32 EmrBitBlt = 76;
-constexpr quint32 EmrStretchDiBits = 81;
-
 // S: a 1 x 1 cyan bitmap stretched over the picture.
 void cyanBitmap(EmfBuilder& emf, quint32 rop) {
     emf.record(EmrStretchDiBits,

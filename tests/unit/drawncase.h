@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "metafilebuilder.h"
 #include "metafileimage.h"
+#include "metafiles.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ inline void expectPixels(const DrawnCase& row) {
 // An EMF of the records, on the white picture.
 inline std::function<QByteArray()> onWhite(std::function<void(EmfBuilder&)> records) {
     return [records = std::move(records)] {
-        EmfBuilder emf;
+        EmfBuilder emf = pixelExactEmf();
         records(emf);
         return emf.bytes();
     };
@@ -53,7 +53,7 @@ inline std::function<QByteArray()> onWhite(std::function<void(EmfBuilder&)> reco
 
 // An EMF of the records after blackLeftYellowBrush.
 inline QByteArray twoToneEmf(const std::function<void(EmfBuilder&)>& records) {
-    EmfBuilder emf;
+    EmfBuilder emf = pixelExactEmf();
     blackLeftYellowBrush(emf);
     records(emf);
     return emf.bytes();

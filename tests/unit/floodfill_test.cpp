@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr quint32 EmrIntersectClip = 30;
-constexpr quint32 EmrExtFloodFill = 53;
 constexpr quint32 Border = 0;
 constexpr quint32 Surface = 1;
 constexpr quint32 WhiteRef = 0x00FFFFFF;

@@ -3,7 +3,6 @@
 // vertex's colour exactly, the others the linear mix at their offset, in the high byte of the
 // 16-bit channels; triangles mix their vertices' colours by position.
 #include "drawncase.h"
-#include "exception.h"
 #include "metafileimage.h"
 
 #include <QImage>
@@ -14,9 +13,6 @@
 
 namespace {
 
-constexpr quint32 EmrGradientFill = 118;
-constexpr quint32 EmrIntersectClip = 30;
-constexpr quint32 EmrSetWorldTransform = 35;
 enum : quint32 { RectH = 0, RectV = 1, Triangle = 2 };
 
 struct Vertex {
@@ -153,23 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {{29, 30, White}, {30, 30, qRgb(191, 0, 63), 1}, {60, 30, White}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::string errorOf(const QByteArray& bytes) {
-    try {
-        renderMetafile(bytes);
-    } catch (const Exception& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
-// Counts that promise more vertices or shapes than the record holds make the file broken.
-TEST(GradientFill, CountsBeyondTheRecordAreNotValid) {
-    EmfBuilder vertices;
-    vertices.record(EmrGradientFill, {0, 0, 99, 99, 3, 1, RectH, 10, 10, 0, 0});
-    EXPECT_EQ(errorOf(vertices.bytes()), "Metafile is not valid");
-    EmfBuilder shapes;
-    gradient(shapes, Triangle, {RedAt10, BlueAt90, RedAt10}, {0, 1, 2}, 2);
-    EXPECT_EQ(errorOf(shapes.bytes()), "Metafile is not valid");
+// Counts that promise more vertices or shapes than the record holds make it unreadable: it is
+// skipped, and the fill after it is drawn.
+TEST(GradientFill, CountsBeyondTheRecordSkipIt) {
+    const auto thenFill = [](EmfBuilder& emf) {
+        emf.record(EmrSelectObject, {BlackBrush}).record(EmrRectangle, {0, 0, 51, 101});
+    };
+    expectPixels({"Vertices",
+                  onWhite([&](EmfBuilder& emf) {
+                      emf.record(EmrGradientFill, {0, 0, 99, 99, 3, 1, RectH, 10, 10, 0, 0});
+                      thenFill(emf);
+                  }),
+                  {{25, 50, qRgb(0, 0, 0)}, {75, 50, White}}});
+    expectPixels({"Shapes",
+                  onWhite([&](EmfBuilder& emf) {
+                      gradient(emf, Triangle, {RedAt10, BlueAt90, RedAt10}, {0, 1, 2}, 2);
+                      thenFill(emf);
+                  }),
+                  {{25, 50, qRgb(0, 0, 0)}, {75, 50, White}}});
 }
 
 // Picture-sized triangles by the hundred thousand are shaded only up to a limit, not for ever.

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr quint32 EmrMaskBlt = 78;
-constexpr quint32 EmrPlgBlt = 79;
-
 // A bitmap as header and bits words; empty for none.
 struct Bitmap {
     std::vector<quint32> info;

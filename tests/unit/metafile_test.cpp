@@ -2,13 +2,14 @@
 // The metafile player on real files from other programs (sizes, Windows reference renderings,
 // broken files) and on small hand-made files that each exercise one kind of record.
 #include "exception.h"
-#include "metafilebuilder.h"
 #include "metafileimage.h"
+#include "metafiles.h"
 
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <vector>
 
 namespace {
 QByteArray sample(const QString& name) {
@@ -45,22 +46,6 @@ double differingShare(const QImage& ours, const QImage& reference, int tolerance
         }
     return double(differing) / (qint64(a.width()) * a.height());
 }
-
-enum : quint32 {
-    EmrSetWorldTransform = 35,
-    EmrSelectObject = 37,
-    EmrCreateBrush = 39,
-    EmrRectangle = 43,
-    EmrSaveDc = 33,
-    EmrRestoreDc = 34,
-    EmrIntersectClip = 30,
-    EmrExcludeClip = 29,
-    EmrBeginPath = 59,
-    EmrEndPath = 60,
-    EmrSelectClipPath = 67,
-    NullPen = 0x80000008,
-    BlackBrush = 0x80000004,
-};
 
 // Fills the whole picture black, with no outline.
 EmfBuilder& fillAll(EmfBuilder& emf) {
@@ -123,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"wmf-gdiwmfboundariesbug.wmf", {324, 252}},
         // The bounds (-256..1369) are wrong; the frame at 96 dpi is right.
         SizeCase{"emf-pillow-drawing.emf", {110, 110}},
-        // Bounds that agree with the frame give exact device pixels: the bitmap shows 1:1.
-        SizeCase{"emf-libgdiplus-test.emf", {100, 100}},
+        // A frame of 19.25 x 18.70 mm on a 130 dpi reference device: its 100 px bounds are
+        // that device's pixels, not the screen's, so the frame decides.
+        SizeCase{"emf-libgdiplus-test.emf", {73, 71}},
         SizeCase{"emf-milkmateya01.emf", {755, 1071}},
         SizeCase{"gen-libreoffice-features.emf", {188, 108}}),
     [](const auto& info) {
@@ -205,11 +191,6 @@ std::function<QByteArray()> cut(const char* name, qsizetype length) {
 std::function<QByteArray()> patched(const char* name, qsizetype at, QByteArray values) {
     return [=] { return sample(name).replace(at, values.size(), values); };
 }
-
-// An EMF whose one polygon claims more points than its record holds.
-QByteArray overlongPolygon() {
-    return EmfBuilder().record(3, {0, 0, 10, 10, 1000, 1, 1}).bytes();
-}
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,8 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A placeable header with zero units per inch has no size.
         BrokenCase{"WmfZeroInch", patched("wmf-pillow-drawing.wmf", 14, QByteArray(2, '\0'))},
         // A frame far larger than the 8192 pixel cap.
-        BrokenCase{"EmfHugeFrame", patched("emf-pillow-drawing.emf", 35, "\x40")},
-        BrokenCase{"EmfPolygonPastRecord", overlongPolygon}),
+        BrokenCase{"EmfHugeFrame", patched("emf-pillow-drawing.emf", 35, "\x40")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A metafile picture takes either kind whatever the name says, as Windows' does.
@@ -262,7 +242,7 @@ TEST(Metafile, StartsFromWhite) {
     EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
 }
 
-TEST(Metafile, LibgdiplusBitmapIsShownOneToOne) {
+TEST(Metafile, LibgdiplusBitmapFillsThePicture) {
     const QImage image = renderMetafile(sample("emf-libgdiplus-test.emf"));
     // The orange frame at the edge, as the README describes it.
     const QRgb edge = image.pixel(1, 50);
@@ -407,15 +387,6 @@ TEST(Metafile, StretchDibitsDecodesRle8) {
     EXPECT_EQ(image.pixel(80, 80), qRgb(0, 255, 0));
 }
 
-// A DIB whose header promises more pixels than the record holds is broken, not drawn.
-TEST(Metafile, StretchDibitsWithShortBitsIsNotValid) {
-    EmfBuilder emf;
-    emf.record(81, {0,  0,   99, 99, 0,          0,   0,   0,  2, 2,   80,
-                    40, 120, 16, 0,  0x00CC0020, 100, 100, 40, 2, 200, 1 | 24 << 16,
-                    0,  16,  0,  0,  0,          0,   0,   0,  0, 0});
-    EXPECT_EQ(errorOf(emf.bytes()), "Metafile is not valid");
-}
-
 namespace {
 // Dark pixels inside the rectangle.
 int darkPixels(const QImage& image, const QRect& rect) {
@@ -461,3 +432,362 @@ TEST(Metafile, FuzzFindingsDrawOrAreRefused) {
         EXPECT_TRUE(outcome == "no error" || outcome == "Metafile is not valid") << name;
     }
 }
+
+namespace {
+
+// A comment of whatever bytes, to bring a file to a size.
+QByteArray padding(qsizetype bytes) {
+    QByteArray payload;
+    appendLe32(payload, quint32(bytes - 4));
+    return payload + QByteArray(bytes - 4, 'x');
+}
+
+// A red 11 px pen across the middle and a blue brush in the top-left quarter, from slots 5 and 9
+// of a table of ten, the file padded by a comment to exactly size bytes.
+QByteArray paddedPenAndBrush(qsizetype size) {
+    const auto draw = [](EmfBuilder& emf) -> EmfBuilder& {
+        return emf.handles(10)
+            .record(EmrCreatePen, {5, 0, 11, 0, 0x000000FF})
+            .record(EmrSelectObject, {5})
+            .record(EmrPolyline, {0, 0, 100, 100, 2, 0, 70, 100, 70})
+            .record(EmrSelectObject, {NullPen})
+            .record(EmrCreateBrush, {9, 0, 0x00FF0000, 0})
+            .record(EmrSelectObject, {9})
+            .record(EmrRectangle, {0, 0, 40, 40});
+    };
+    EmfBuilder probe;
+    const qsizetype unpadded = draw(probe).bytes().size();
+    EmfBuilder emf;
+    draw(emf).rawRecord(EmrComment, padding(size - unpadded - 8));
+    return emf.bytes();
+}
+
+struct PaddedCase {
+    const char* name;
+    qsizetype size;
+};
+
+void PrintTo(const PaddedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+} // namespace
+
+class MetafileObjectTableSize : public testing::TestWithParam<PaddedCase> {};
+
+// The table is as large as the header's handle count, whatever the file's length.
+TEST_P(MetafileObjectTableSize, KeepsThePensAndBrushes) {
+    const QByteArray bytes = paddedPenAndBrush(GetParam().size);
+    ASSERT_EQ(bytes.size(), GetParam().size);
+    const QImage image = renderMetafile(bytes);
+    EXPECT_EQ(image.pixel(90, 70), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Emf, MetafileObjectTableSize,
+    testing::Values(
+        // The low half of the file's length is 0: a table sized from it is empty.
+        PaddedCase{"ExactlySixtyFourKiB", 65536},
+        // Just over: a table of four or eight slots, too small for the objects.
+        PaddedCase{"JustOverSixtyFourKiB", 65540}, PaddedCase{"EightBytesOverSixtyFourKiB", 65544},
+        PaddedCase{"JustOverOneHundredTwentyEightKiB", 131076},
+        // An ordinary small file, which the length happened to size right.
+        PaddedCase{"Small", 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// The header of an EMF+ comment: EmfPlusHeader with the dual flag or not, at 96 dpi.
+QByteArray emfPlusHeader(bool dual) {
+    QByteArray payload;
+    for (quint32 v : {28u, 0x2B464D45u})
+        appendLe32(payload, v);
+    appendLe16(payload, 0x4001);
+    appendLe16(payload, dual ? 1 : 0);
+    for (quint32 v : {28u, 16u, 0xDBC01002u, 0u, 96u, 96u})
+        appendLe32(payload, v);
+    return payload;
+}
+} // namespace
+
+// An EMF+ only file draws with records this player does not draw: refused, not shown white.
+TEST(Metafile, EmfPlusOnlyIsNotValid) {
+    EmfBuilder emf;
+    emf.rawRecord(EmrComment, emfPlusHeader(false));
+    EXPECT_EQ(errorOf(emf.bytes()), "Metafile is not valid");
+}
+
+// A dual file says its EMF records draw the whole picture: they are drawn.
+TEST(Metafile, DualEmfPlusIsDrawnFromItsEmfRecords) {
+    EmfBuilder emf;
+    emf.rawRecord(EmrComment, emfPlusHeader(true));
+    EXPECT_TRUE(black(renderMetafile(fillAll(emf).bytes()), 50, 50));
+}
+
+struct FrameCase {
+    const char* name;
+    QRect frame;  // hundredths of a millimetre
+    QRect bounds; // reference device pixels
+    QSize devicePixels;
+    QSize deviceMillimetres;
+    QSize size;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MetafileEmfSize : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(MetafileEmfSize, IsTheFrameAt96Dpi) {
+    const FrameCase& c = GetParam();
+    EmfBuilder emf;
+    emf.frame(c.frame).bounds(c.bounds).referenceDevice(c.devicePixels, c.deviceMillimetres);
+    EXPECT_EQ(renderMetafile(fillAll(emf).bytes()).size(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, MetafileEmfSize,
+    testing::Values(
+        // A4 landscape for a 1200 dpi printer: its bounds are the printer's pixels (far over the
+        // 8192 px cap), the picture is the page on the screen.
+        FrameCase{"A4For1200DpiPrinter", QRect(QPoint(0, 0), QPoint(29699, 20999)),
+                  QRect(QPoint(0, 0), QPoint(14030, 9920)), QSize(14031, 9921), QSize(297, 210),
+                  QSize(1122, 794)},
+        // Bounds that disagree with the frame do not move the size.
+        FrameCase{"BoundsWrong", QRect(QPoint(0, 0), QPoint(2646, 1323)),
+                  QRect(QPoint(-256, -256), QPoint(5000, 5000)), QSize(1024, 768), QSize(271, 203),
+                  QSize(100, 50)},
+        // No frame: the bounds in millimetres of the reference device, here 192 dpi.
+        FrameCase{"NoFrame", QRect(), QRect(QPoint(0, 0), QPoint(399, 199)), QSize(1920, 1080),
+                  QSize(254, 143), QSize(200, 100)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// Ellipses over the whole of a placeable WMF, 8192 px at 96 units per inch.
+QByteArray pageEllipsesWmf(int count) {
+    QByteArray placeable;
+    appendLe32(placeable, 0x9AC6CDD7);
+    for (quint16 v : {0, 0, 0, 8192, 8192, 96, 0, 0})
+        appendLe16(placeable, v);
+    quint16 checksum = 0;
+    for (qsizetype i = 0; i < 20; i += 2)
+        checksum ^= qFromLittleEndian<quint16>(placeable.constData() + i);
+    appendLe16(placeable, checksum);
+    WmfBuilder wmf;
+    wmf.record(0x020C, {8192, 8192}).record(0x02FC, {0, 0, 0, 0}).record(0x012D, {0});
+    for (int i = 0; i < count; ++i)
+        wmf.record(0x0418, {8192, 8192, 0, 0});
+    return placeable + wmf.bytes();
+}
+
+// One polygon of 50 slanted edges, each from the top of an 8192 px page to its bottom: one
+// record that the rasteriser takes some 20 s to fill.
+QByteArray pageZigzagEmf() {
+    QByteArray polygon;
+    for (quint32 v : {0u, 0u, 8192u, 8192u, 50u})
+        appendLe32(polygon, v);
+    for (quint32 t = 0; t < 50; ++t) {
+        appendLe32(polygon, t * 8192 / 50);
+        appendLe32(polygon, t % 2 ? 8192 : 0);
+    }
+    EmfBuilder emf = largestEmf();
+    emf.record(EmrSelectObject, {NullPen})
+        .record(EmrSelectObject, {BlackBrush})
+        .rawRecord(EmrPolygon, polygon);
+    return emf.bytes();
+}
+
+struct CostCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    bool accepted;
+};
+
+void PrintTo(const CostCase& c, std::ostream* os) {
+    *os << c.name;
+}
+} // namespace
+
+class MetafileWorkBudget : public testing::TestWithParam<CostCase> {};
+
+// The budget counts work, not time: the outcome is the same on every machine.
+TEST_P(MetafileWorkBudget, RefusesOnlyFilesOfTooMuchDrawing) {
+    EXPECT_EQ(errorOf(GetParam().bytes()),
+              GetParam().accepted ? "no error" : "Metafile is not valid");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MetafileWorkBudget,
+    testing::Values(
+        // The file of the report: 1000 page-sized ellipses, 24 KB and 22 s of drawing.
+        CostCase{"ThousandPageEllipsesEmf", [] { return pageEllipsesEmf(1000); }, false},
+        CostCase{"ThousandPageEllipsesWmf", [] { return pageEllipsesWmf(1000); }, false},
+        // A 300 px pen corner to corner: its outline is rasterised over the whole square.
+        CostCase{"ThousandWideDiagonals", [] { return diagonalsEmf(1000, 300); }, false},
+        CostCase{"PageHighZigzag", pageZigzagEmf, false},
+        // 2000 holes cut into the clip: over 30 s.
+        CostCase{"TwoThousandClipHoles", [] { return clipHolesEmf(2000); }, false},
+        // A few such fills are what a large picture has: a background and some shapes.
+        CostCase{"FivePageEllipses", [] { return pageEllipsesEmf(5); }, true},
+        CostCase{"FivePageEllipsesWmf", [] { return pageEllipsesWmf(5); }, true},
+        CostCase{"ThreeWideDiagonals", [] { return diagonalsEmf(3, 300); }, true},
+        CostCase{"HundredClipHoles", [] { return clipHolesEmf(100); }, true},
+        // Records worked out pixel by pixel by the player itself, not by the painter: each of
+        // these takes two seconds over the largest picture, a thousand over half an hour.
+        CostCase{"ThousandPageGradients", [] { return pageGradientsEmf(1000); }, false},
+        CostCase{"ThousandPageFloodFills", [] { return pageFloodFillsEmf(1000); }, false},
+        CostCase{"ThousandPageTernaryBlits", [] { return pageTernaryBlitsEmf(1000); }, false},
+        // The same on a picture of 1000 x 1000 px: refused past some thirty records (a
+        // hundred take three seconds), while a background gradient or a fill or two are drawn.
+        CostCase{"HundredFloodFillsOn1000Px", [] { return pageFloodFillsEmf(100, 1000); }, false},
+        CostCase{"TwoGradientsOn1000Px", [] { return pageGradientsEmf(2, 1000); }, true},
+        CostCase{"TwoFloodFillsOn1000Px", [] { return pageFloodFillsEmf(2, 1000); }, true},
+        CostCase{"TwoTernaryBlitsOn1000Px", [] { return pageTernaryBlitsEmf(2, 1000); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+constexpr quint16 WmfCreateRegion = 0x06FF;
+constexpr quint16 WmfDibCreatePatternBrush = 0x0142;
+constexpr quint16 WmfPolygon = 0x0324;
+constexpr quint16 WmfTextOut = 0x0521;
+
+struct WmfObjectCase {
+    const char* name;
+    quint16 function;
+    std::vector<quint16> parameters;
+};
+
+void PrintTo(const WmfObjectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+} // namespace
+
+class MetafileUnreadableWmfObject : public testing::TestWithParam<WmfObjectCase> {};
+
+// The unreadable object takes slot 0, so the red brush is in slot 1 and the null pen in slot 2.
+// Had it taken none, slot 1 would be the pen and slot 2 empty: the fill would stay white.
+TEST_P(MetafileUnreadableWmfObject, TakesItsSlotAndThePlayGoesOn) {
+    WmfBuilder wmf;
+    wmf.record(GetParam().function, GetParam().parameters)
+        .record(WmfCreateBrush, {0, 0x00FF, 0, 0})
+        .record(WmfCreatePen, {5, 0, 0, 0, 0})
+        .record(WmfSelectObject, {1})
+        .record(WmfSelectObject, {2})
+        .record(WmfRectangle, {101, 101, 0, 0});
+    const QImage image = renderMetafile(wmf.bytes());
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, MetafileUnreadableWmfObject,
+    testing::Values(
+        // The region of the report: five scans announced, the record ends inside the first.
+        WmfObjectCase{"RegionRunningPastItsRecord",
+                      WmfCreateRegion,
+                      {0, 6, 0, 0, 60, 5, 1, 0, 0, 10, 10, 2, 0, 10}},
+        // A pen record cut after its style.
+        WmfObjectCase{"PenCutShort", WmfCreatePen, {0}},
+        // A pattern brush whose bitmap header promises 2 x 2 pixels and holds none.
+        WmfObjectCase{"PatternBrushWithoutItsBits",
+                      WmfDibCreatePatternBrush,
+                      {5, 0, 40, 0, 2, 0, 2, 0, 1, 24, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same for EMF, where the record names the slot: the brush of the broken record is not the
+// one drawn with, and the file is not refused.
+TEST(Metafile, UnreadableEmfObjectLeavesItsSlotEmptyAndThePlayGoesOn) {
+    EmfBuilder emf;
+    emf.record(EmrSelectObject, {NullPen})
+        .record(EmrCreateBrush, {1, 0, 0x000000FF, 0}) // solid red
+        // A pattern brush in slot 1 whose bitmap lies past its record.
+        .record(94, {1, 0, 1000, 40, 1040, 16})
+        .record(EmrSelectObject, {BlackBrush})
+        .record(EmrSelectObject, {1})
+        .record(EmrRectangle, {0, 0, 101, 101});
+    EXPECT_TRUE(black(renderMetafile(emf.bytes()), 50, 50));
+}
+
+namespace {
+struct SkippedCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+void PrintTo(const SkippedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The record, then the whole picture filled black.
+std::function<QByteArray()> emfThenFill(quint32 type, std::initializer_list<quint32> parameters) {
+    const std::vector<quint32> kept(parameters);
+    return [=] {
+        EmfBuilder emf;
+        QByteArray payload;
+        for (quint32 p : kept)
+            appendLe32(payload, p);
+        emf.rawRecord(type, payload);
+        return fillAll(emf).bytes();
+    };
+}
+
+std::function<QByteArray()> wmfThenFill(quint16 function, std::vector<quint16> parameters) {
+    return [=] {
+        WmfBuilder wmf;
+        wmf.record(function, parameters);
+        return fillAllWith(wmf, 0, 0).bytes();
+    };
+}
+} // namespace
+
+class MetafileUnreadableDrawing : public testing::TestWithParam<SkippedCase> {};
+
+// A drawing record whose parameters cannot be read is skipped; the records after it are drawn.
+TEST_P(MetafileUnreadableDrawing, IsSkipped) {
+    const QImage image = renderMetafile(GetParam().bytes());
+    EXPECT_TRUE(black(image, 50, 50));
+    EXPECT_TRUE(black(image, 5, 95));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, MetafileUnreadableDrawing,
+    testing::Values(
+        // A polygon that claims more points than its record holds.
+        SkippedCase{"EmfPolygonPastRecord", emfThenFill(3, {0, 0, 10, 10, 1000, 1, 1})},
+        // A DIB whose header promises more rows than the record's bits hold.
+        SkippedCase{
+            "EmfStretchDibitsWithShortBits",
+            emfThenFill(81, {0,  0,   99, 99, 0,          0,   0,   0,  2, 2,   80,
+                             40, 120, 16, 0,  0x00CC0020, 100, 100, 40, 2, 200, 1 | 24 << 16,
+                             0,  16,  0,  0,  0,          0,   0,   0,  0, 0})},
+        // Text whose characters lie past the record.
+        SkippedCase{"EmfTextPastRecord",
+                    emfThenFill(84, {0, 0, 0, 0, 1, 0, 0, 50, 50, 20, 500, 0, 0, 0, 0, 0, 0})},
+        // Polygon sizes that do not add up to the total.
+        SkippedCase{"EmfPolyPolygonCountsDisagree",
+                    emfThenFill(8, {0, 0, 10, 10, 1, 5, 3, 0, 0, 10, 0, 10, 10})},
+        // Gradient vertices, a region's data and a blit's bitmap past their records, fill and
+        // blend records cut short: the drawing records of the pictures' families.
+        SkippedCase{"EmfGradientVerticesPastRecord",
+                    emfThenFill(EmrGradientFill, {0, 0, 99, 99, 1000, 1, 0})},
+        SkippedCase{"EmfFrameRgnDataPastRecord",
+                    emfThenFill(EmrFrameRgn, {0, 0, 99, 99, 1000, 1, 1, 1})},
+        SkippedCase{"EmfInvertRgnDataPastRecord", emfThenFill(EmrInvertRgn, {0, 0, 99, 99, 500})},
+        SkippedCase{"EmfMaskBltBitmapPastRecord",
+                    emfThenFill(EmrMaskBlt, {0,    0,    99,
+                                             99,   0,    0,
+                                             10,   10,   0x00CC0020,
+                                             0,    0,    EmfBuilder::f(1),
+                                             0,    0,    EmfBuilder::f(1),
+                                             0,    0,    0,
+                                             0,    1000, 40,
+                                             1040, 4,    0,
+                                             0,    0,    0,
+                                             0,    0,    0})},
+        SkippedCase{"EmfAlphaBlendCutShort", emfThenFill(EmrAlphaBlend, {0, 0, 99, 99, 0, 0})},
+        SkippedCase{"EmfFloodFillCutShort", emfThenFill(EmrExtFloodFill, {10})},
+        SkippedCase{"WmfFillRegionCutShort", wmfThenFill(0x0228, {})},
+        SkippedCase{"WmfPolygonPastRecord", wmfThenFill(WmfPolygon, {1000, 0, 0, 10, 10})},
+        SkippedCase{"WmfTextOfNegativeLength", wmfThenFill(WmfTextOut, {0x8000, 65, 0, 0})}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -405,7 +405,7 @@ TEST(MetafilePicture, LoadsByItsExtensionAtItsNaturalSize) {
         QSize size;
     } rows[] = {
         {"wmf-telescope_01.wmf", {490, 654}},
-        {"emf-libgdiplus-test.emf", {100, 100}},
+        {"emf-libgdiplus-test.emf", {73, 71}}, // its frame at 96 dpi
     };
     for (const auto& row : rows) {
         EXPECT_EQ(loadPicture(samplePath(row.file)).size(), row.size) << row.file;

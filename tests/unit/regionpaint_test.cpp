@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr quint32 EmrFillRgn = 71;
-constexpr quint32 EmrFrameRgn = 72;
-constexpr quint32 EmrInvertRgn = 73;
-constexpr quint32 EmrPaintRgn = 74;
-
 // The size of a RGNDATA of the one rectangle, and its words.
 constexpr quint32 RegionBytes = 32 + 16;
 const std::initializer_list<quint32> SquareRegion = {32, 1, 1, 16, 20, 20, 80, 80, 20, 20, 80, 80};
