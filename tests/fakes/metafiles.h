@@ -153,6 +153,29 @@ inline EmfBuilder pixelExactEmf() {
     return emf;
 }
 
+// The WMF record functions the files are built of.
+enum WmfFunction : quint16 {
+    WmfSaveDc = 0x001E,
+    WmfSetRop2 = 0x0104,
+    WmfRestoreDc = 0x0127,
+    WmfInvertRegion = 0x012A,
+    WmfPaintRegion = 0x012B,
+    WmfSelectObject = 0x012D,
+    WmfDibCreatePatternBrush = 0x0142,
+    WmfSetBkColor = 0x0201,
+    WmfFillRegion = 0x0228,
+    WmfCreatePen = 0x02FA,
+    WmfCreateBrush = 0x02FC,
+    WmfPolygon = 0x0324,
+    WmfIntersectClip = 0x0416,
+    WmfFloodFill = 0x0419,
+    WmfRectangle = 0x041B,
+    WmfFrameRegion = 0x0429,
+    WmfTextOut = 0x0521,
+    WmfExtFloodFill = 0x0548,
+    WmfCreateRegion = 0x06FF,
+};
+
 // Builds a plain (not placeable) WMF whose window is 100 x 100 units.
 class WmfBuilder {
 public:

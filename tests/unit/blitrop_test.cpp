@@ -171,8 +171,6 @@ namespace {
 // The WMF record sets the same modes: R2_NOT turns the white picture black under a rectangle,
 // whatever its brush, and leaves the rest.
 TEST(DrawingMode, WmfSetRop2) {
-    constexpr quint16 WmfSetRop2 = 0x0104;
-    constexpr quint16 WmfRectangle = 0x041B;
     WmfBuilder wmf;
     wmf.record(WmfSetRop2, {6}).record(WmfRectangle, {80, 80, 20, 20});
     const QImage image = renderMetafile(wmf.bytes());

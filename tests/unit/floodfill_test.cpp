@@ -18,15 +18,6 @@ constexpr quint32 Surface = 1;
 constexpr quint32 WhiteRef = 0x00FFFFFF;
 constexpr quint32 BlackRef = 0;
 
-enum : quint16 {
-    WmfSelectObject = 0x012D,
-    WmfCreatePen = 0x02FA,
-    WmfCreateBrush = 0x02FC,
-    WmfRectangle = 0x041B,
-    WmfFloodFill = 0x0419,
-    WmfExtFloodFill = 0x0548,
-};
-
 // A black square outline from (20, 20) to (80, 80) on white, then a yellow brush selected.
 WmfBuilder& ringWithYellowBrush(WmfBuilder& wmf) {
     return wmf.record(WmfCreateBrush, {0, 0xFFFF, 0, 0})

@@ -54,17 +54,6 @@ EmfBuilder& fillAll(EmfBuilder& emf) {
         .record(EmrRectangle, {0, 0, 101, 101});
 }
 
-enum : quint16 {
-    WmfSaveDc = 0x001E,
-    WmfRestoreDc = 0x0127,
-    WmfSelectObject = 0x012D,
-    WmfSetBkColor = 0x0201,
-    WmfCreatePen = 0x02FA,
-    WmfCreateBrush = 0x02FC,
-    WmfIntersectClip = 0x0416,
-    WmfRectangle = 0x041B,
-};
-
 // A null pen in slot 0, the brush in slot 1, both selected, and the whole window filled.
 WmfBuilder& fillAllWith(WmfBuilder& wmf, quint16 style, quint16 hatch) {
     return wmf.record(WmfCreatePen, {5, 0, 0, 0, 0})
@@ -646,10 +635,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
-constexpr quint16 WmfCreateRegion = 0x06FF;
-constexpr quint16 WmfDibCreatePatternBrush = 0x0142;
-constexpr quint16 WmfPolygon = 0x0324;
-constexpr quint16 WmfTextOut = 0x0521;
 
 struct WmfObjectCase {
     const char* name;

@@ -21,16 +21,6 @@ std::vector<quint32> operator+(std::vector<quint32> head, std::initializer_list<
     return head;
 }
 
-enum : quint16 {
-    WmfSelectObject = 0x012D,
-    WmfInvertRegion = 0x012A,
-    WmfPaintRegion = 0x012B,
-    WmfFillRegion = 0x0228,
-    WmfCreateBrush = 0x02FC,
-    WmfFrameRegion = 0x0429,
-    WmfCreateRegion = 0x06FF,
-};
-
 // A yellow brush in slot 0 and the square region in slot 1.
 WmfBuilder& yellowBrushAndSquare(WmfBuilder& wmf) {
     return wmf.record(WmfCreateBrush, {0, 0xFFFF, 0, 0})
