@@ -29,7 +29,8 @@ public:
                  std::function<void()> bringUp);
     ~TrayFallback() override;
 
-    // The run step while the area is missing: the window comes up after the start grace.
+    // At the start, while the area is missing: the window comes up after the start grace
+    // unless the area comes first.
     void awaitArea();
 
     // The user brought the window up: it stays when the area comes.

@@ -58,8 +58,9 @@ public:
     void Minimize1Click();
     void About1Click();
 
-    // The run step. Without a notification area there is no other way to reach the clock, so
-    // the window comes up at normal size unless the area comes within a short grace.
+    // Called once the forms are made, just before the event loop: with the icon in the
+    // notification area the window stays hidden; without an area there is no other way to reach
+    // the clock, so the window comes up at normal size unless the area comes within a short grace.
     void showAtStart();
 
 protected:

@@ -39,7 +39,9 @@ public:
     TTrayIcon(const TTrayIcon&) = delete;
     TTrayIcon& operator=(const TTrayIcon&) = delete;
 
-    // The loaded step: after the owner and its components have their stored properties.
+    // Called once the owner and its components have their stored properties: hooks the
+    // owner's window again if it changed, hides the application when the owner is minimised,
+    // and adds the icon.
     void Loaded();
 
     // Set while a form designer edits the owner: the icon still follows the properties, but

@@ -343,8 +343,8 @@ bool iconAdded(CallLog& log) {
     return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
 }
 
-// A panel that comes while the forms are made, before the run step: only the icon.
-TEST_F(ClockWindow, AnAreaThatComesBeforeTheRunStepGetsOnlyTheIcon) {
+// A panel that comes while the forms are made, before the window's start-up show: only the icon.
+TEST_F(ClockWindow, AnAreaThatComesBeforeTheStartUpShowGetsOnlyTheIcon) {
     area.setAvailable(false);
     window = std::make_unique<TTolvane>(
         ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
