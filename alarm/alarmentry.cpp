@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alarmentry.h"
+#include "alarm/alarmentry.h"
 
-#include "alarmsettings.h"
-#include "exception.h"
+#include "clock/alarmsettings.h"
+#include "platform/exception.h"
 
 namespace AlarmEntry {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inidocument.h"
+#include "alarm/inidocument.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inisettingsstore.h"
+#include "alarm/inisettingsstore.h"
 
-#include "atomicfile.h"
-#include "exception.h"
+#include "alarm/atomicfile.h"
+#include "platform/exception.h"
 
 #include <QDir>
 #include <algorithm>

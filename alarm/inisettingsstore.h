@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "inidocument.h"
-#include "profilestore.h"
+#include "alarm/inidocument.h"
+#include "platform/profilestore.h"
 
 #include <cstddef>
 #include <memory>

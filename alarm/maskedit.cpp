@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "maskedit.h"
+#include "alarm/maskedit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "talarm.h"
+#include "alarm/talarm.h"
 
-#include "alarmentry.h"
-#include "alarmsettings.h"
-#include "alarmstate.h"
-#include "builtinpicture.h"
-#include "buttonglyphs.h"
-#include "fonts.h"
-#include "profilestore.h"
+#include "alarm/alarmentry.h"
+#include "clock/alarmsettings.h"
+#include "clock/alarmstate.h"
+#include "platform/builtinpicture.h"
+#include "platform/buttonglyphs.h"
+#include "platform/fonts.h"
+#include "platform/profilestore.h"
 #include "ui_talarm.h"
 
 #include <QFileDialog>

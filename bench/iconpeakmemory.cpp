@@ -3,8 +3,8 @@
 // load runs in a child process of its own, which reports its peak resident and peak virtual
 // size, once through the picture loader and once through Qt's reader alone (what the loader did
 // before it checked the entry's image).
-#include "exception.h"
-#include "pictureloader.h"
+#include "clock/pictureloader.h"
+#include "platform/exception.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time to parse and draw each sample metafile at its natural size, from bytes in memory; and the
 // time of the costliest files the work budget still accepts, one kind of costly record each.
-#include "exception.h"
-#include "metafileimage.h"
-#include "metafiles.h"
+#include "metafile/metafileimage.h"
+#include "platform/exception.h"
+#include "tests/fakes/metafiles.h"
 
 #include <QFile>
 #include <QGuiApplication>

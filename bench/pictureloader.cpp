@@ -2,8 +2,8 @@
 // The cost of loading a background picture, and what the completeness check of bitmaps adds
 // to Qt's own decoding: a wallpaper-sized bitmap, and the longest run-length data there can be
 // (every pixel a run of its own).
-#include "pictureloader.h"
-#include "bitmapfiles.h"
+#include "clock/pictureloader.h"
+#include "tests/fakes/bitmapfiles.h"
 
 #include <QFile>
 #include <QImage>

@@ -4,7 +4,7 @@
 // chooses others). Each size is read in a fresh process by a store as the clock's tick uses it;
 // the heap the store keeps afterwards (glibc's mallinfo2) and the process's peak resident size
 // are printed.
-#include "inisettingsstore.h"
+#include "alarm/inisettingsstore.h"
 
 #include <array>
 #include <cstdio>

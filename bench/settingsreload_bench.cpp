@@ -4,8 +4,8 @@
 // hand-edited one of 1,000 sections. Compares the store as the program uses it (nothing changed
 // on disk), reading and parsing the file on every reload, and QSettings on the same file; and
 // the first run, when there is no file yet.
-#include "inidocument.h"
-#include "inisettingsstore.h"
+#include "alarm/inidocument.h"
+#include "alarm/inisettingsstore.h"
 
 #include <QSettings>
 #include <array>

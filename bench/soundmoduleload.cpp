@@ -2,7 +2,7 @@
 // What the first play pays for the sound libraries the program no longer loads at its start:
 // opening the sound module with all it needs, and making its output. A loaded module is never
 // closed, so each load is timed in a fresh child process.
-#include "soundmodule.h"
+#include "platform/soundmodule.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a play costs beyond the sound itself. The plays need a server: run under one, e.g.
 // tests/e2e/pulse-server DIR & PULSE_SERVER=unix:DIR/native build/.../soundoutputbench
-#include "sound/defaultsound.h"
-#include "sound/pulseplayback.h"
-#include "sound/pulsesoundoutput.h"
-#include "sound/tonesource.h"
+#include "platform/sound/defaultsound.h"
+#include "platform/sound/pulseplayback.h"
+#include "platform/sound/pulsesoundoutput.h"
+#include "platform/sound/tonesource.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures how many milliseconds after each wall-clock second the one-second timer ticks:
 // the lag with which the clock shows a new minute. Usage: tickphase [ticks] (default 120).
-#include "secondtimer.h"
+#include "platform/secondtimer.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 // benchmark runs in (a StatusNotifierItem host on the session bus, or an XEmbed tray on X11):
 // Qt's own answer, which the area used to ask once a second, against the area's answer, and
 // the area's start.
-#include "qtnotificationarea.h"
-#include "qtwindowsystem.h"
+#include "platform/windowing/qtnotificationarea.h"
+#include "platform/windowing/qtwindowsystem.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alarmplays.h"
+#include "clock/alarmplays.h"
 
-#include "exception.h"
+#include "platform/exception.h"
 
 void AlarmPlays::add(PlayResult result) {
     reached = reached || result == PlayResult::Reached;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "soundoutput.h"
+#include "platform/soundoutput.h"
 
 // What the plays of one sounding of the alarm came to: whether any of them could be heard.
 class AlarmPlays {

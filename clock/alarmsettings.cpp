@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alarmsettings.h"
+#include "clock/alarmsettings.h"
 
-#include "alarmstate.h"
-#include "profilestore.h"
+#include "clock/alarmstate.h"
+#include "platform/profilestore.h"
 
 #include <array>
 #include <span>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fixedtext.h"
+#include "clock/fixedtext.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bitmapcheck.h"
+#include "clock/bitmapcheck.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clockformat.h"
+#include "clock/clockformat.h"
 
 namespace ClockFormat {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fixedtext.h"
-#include "localclock.h"
+#include "clock/fixedtext.h"
+#include "platform/localclock.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clocktick.h"
+#include "clock/clocktick.h"
 
-#include "alarmplays.h"
-#include "alarmsettings.h"
-#include "alarmstate.h"
-#include "clockface.h"
-#include "clockformat.h"
-#include "soundoutput.h"
+#include "clock/alarmplays.h"
+#include "clock/alarmsettings.h"
+#include "clock/alarmstate.h"
+#include "clock/clockface.h"
+#include "clock/clockformat.h"
+#include "platform/soundoutput.h"
 
 #include <utility>
 

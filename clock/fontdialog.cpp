@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fontdialog.h"
+#include "clock/fontdialog.h"
 
-#include "fontdialogwindow.h"
+#include "clock/fontdialogwindow.h"
 
 #include <QGuiApplication>
 #include <QPalette>

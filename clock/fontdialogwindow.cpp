@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fontdialogwindow.h"
+#include "clock/fontdialogwindow.h"
 
 #include "ui_fontdialogwindow.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms.h"
+#include "clock/forms.h"
 
 TTolvane* Tolvane = nullptr;
 QDialog* Alarm = nullptr;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "iconentry.h"
+#include "clock/iconentry.h"
 
-#include "iconfields.h"
+#include "clock/iconfields.h"
 
 #include <QByteArray>
 #include <QIODevice>

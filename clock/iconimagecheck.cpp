@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "iconimagecheck.h"
+#include "clock/iconimagecheck.h"
 
-#include "iconfields.h"
+#include "clock/iconfields.h"
 
 #include <QByteArray>
 #include <QIODevice>

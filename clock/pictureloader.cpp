@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictureloader.h"
+#include "clock/pictureloader.h"
 
-#include "bitmapcheck.h"
-#include "exception.h"
-#include "iconentry.h"
-#include "iconimagecheck.h"
-#include "metafileimage.h"
+#include "clock/bitmapcheck.h"
+#include "clock/iconentry.h"
+#include "clock/iconimagecheck.h"
+#include "metafile/metafileimage.h"
+#include "platform/exception.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tabout.h"
+#include "clock/tabout.h"
 
-#include "buttonglyphs.h"
-#include "fonts.h"
+#include "platform/buttonglyphs.h"
+#include "platform/fonts.h"
 #include "ui_tabout.h"
 
 #include <QKeyEvent>

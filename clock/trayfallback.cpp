@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trayfallback.h"
+#include "clock/trayfallback.h"
 
-#include "notificationarea.h"
-#include "ttrayicon.h"
+#include "platform/windowing/notificationarea.h"
+#include "trayicon/ttrayicon.h"
 
 #include <QApplication>
 #include <QWidget>

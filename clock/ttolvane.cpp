@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ttolvane.h"
+#include "clock/ttolvane.h"
 
-#include "exception.h"
-#include "fontdialog.h"
-#include "fonts.h"
-#include "forms.h"
-#include "messagenumbers.h"
-#include "notificationarea.h"
-#include "pictureloader.h"
-#include "qtwindowsystem.h"
-#include "trayfallback.h"
+#include "clock/fontdialog.h"
+#include "clock/forms.h"
+#include "clock/pictureloader.h"
+#include "clock/trayfallback.h"
+#include "platform/exception.h"
+#include "platform/fonts.h"
+#include "platform/windowing/messagenumbers.h"
+#include "platform/windowing/notificationarea.h"
+#include "platform/windowing/qtwindowsystem.h"
 #include "ui_ttolvane.h"
 
 #include <QCloseEvent>

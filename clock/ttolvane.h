@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "clockface.h"
-#include "clocktick.h"
-#include "qtformwindow.h"
-#include "qtpopupmenu.h"
-#include "secondtimer.h"
-#include "ttrayicon.h"
+#include "clock/clockface.h"
+#include "clock/clocktick.h"
+#include "platform/secondtimer.h"
+#include "platform/windowing/qtformwindow.h"
+#include "platform/windowing/qtpopupmenu.h"
+#include "trayicon/ttrayicon.h"
 
 #include <QMainWindow>
 

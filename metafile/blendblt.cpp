@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "blendblt.h"
+#include "metafile/blendblt.h"
 
-#include "bytereader.h"
-#include "gdicanvas.h"
-#include "recordbitmap.h"
+#include "metafile/bytereader.h"
+#include "metafile/gdicanvas.h"
+#include "metafile/recordbitmap.h"
 
 #include <QImage>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bytereader.h"
+#include "metafile/bytereader.h"
 
-#include "invalidmetafile.h"
+#include "metafile/invalidmetafile.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "devicecontext.h"
+#include "metafile/devicecontext.h"
 
 #include <cmath>
 

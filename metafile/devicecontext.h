@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drawingmode.h"
-#include "gdibrush.h"
-#include "gdifont.h"
-#include "gdipen.h"
+#include "metafile/drawingmode.h"
+#include "metafile/gdibrush.h"
+#include "metafile/gdifont.h"
+#include "metafile/gdipen.h"
 
 #include <QPainterPath>
 #include <QTransform>

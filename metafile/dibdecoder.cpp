@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dibdecoder.h"
+#include "metafile/dibdecoder.h"
 
-#include "bytereader.h"
-#include "embeddedimage.h"
-#include "invalidmetafile.h"
+#include "metafile/bytereader.h"
+#include "metafile/embeddedimage.h"
+#include "metafile/invalidmetafile.h"
 
 #include <array>
 #include <bit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drawingmode.h"
+#include "metafile/drawingmode.h"
 
 bool isDrawingMode(quint32 mode) {
     return mode >= R2Black && mode <= R2White;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "embeddedimage.h"
+#include "metafile/embeddedimage.h"
 
 #include <QBuffer>
 #include <QImageReader>

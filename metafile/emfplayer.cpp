@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emfplayer.h"
+#include "metafile/emfplayer.h"
 
-#include "bytereader.h"
-#include "emfrecords.h"
-#include "invalidmetafile.h"
-#include "metafilepicture.h"
+#include "metafile/bytereader.h"
+#include "metafile/emfrecords.h"
+#include "metafile/invalidmetafile.h"
+#include "metafile/metafilepicture.h"
 
 #include <cmath>
 #include <optional>

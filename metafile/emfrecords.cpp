@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emfrecords.h"
+#include "metafile/emfrecords.h"
 
-#include "blendblt.h"
-#include "bytereader.h"
-#include "colorref.h"
-#include "dibdecoder.h"
-#include "drawingmode.h"
-#include "floodfill.h"
-#include "gditext.h"
-#include "gradientfill.h"
-#include "invalidmetafile.h"
-#include "maskedblt.h"
-#include "regiondata.h"
-#include "regionpaint.h"
-#include "textdecoding.h"
+#include "metafile/blendblt.h"
+#include "metafile/bytereader.h"
+#include "metafile/colorref.h"
+#include "metafile/dibdecoder.h"
+#include "metafile/drawingmode.h"
+#include "metafile/floodfill.h"
+#include "metafile/gditext.h"
+#include "metafile/gradientfill.h"
+#include "metafile/invalidmetafile.h"
+#include "metafile/maskedblt.h"
+#include "metafile/regiondata.h"
+#include "metafile/regionpaint.h"
+#include "metafile/textdecoding.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "floodfill.h"
+#include "metafile/floodfill.h"
 
-#include "bytereader.h"
-#include "colorref.h"
-#include "gdicanvas.h"
-#include "ternaryrop.h"
+#include "metafile/bytereader.h"
+#include "metafile/colorref.h"
+#include "metafile/gdicanvas.h"
+#include "metafile/ternaryrop.h"
 
 #include <QImage>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gdicanvas.h"
+#include "metafile/gdicanvas.h"
 
-#include "drawingmode.h"
-#include "ternaryrop.h"
+#include "metafile/drawingmode.h"
+#include "metafile/ternaryrop.h"
 
 #include <QtMath>
 #include <cmath>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "devicecontext.h"
-#include "workbudget.h"
+#include "metafile/devicecontext.h"
+#include "metafile/workbudget.h"
 
 #include <QPainter>
 

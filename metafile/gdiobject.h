@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gdibrush.h"
-#include "gdifont.h"
-#include "gdipen.h"
+#include "metafile/gdibrush.h"
+#include "metafile/gdifont.h"
+#include "metafile/gdipen.h"
 
 #include <QPainterPath>
 #include <variant>

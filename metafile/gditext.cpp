@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gditext.h"
+#include "metafile/gditext.h"
 
 #include <QFontMetricsF>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gdicanvas.h"
+#include "metafile/gdicanvas.h"
 
 #include <QList>
 #include <QString>

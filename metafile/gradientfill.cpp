@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gradientfill.h"
+#include "metafile/gradientfill.h"
 
-#include "bytereader.h"
-#include "gdicanvas.h"
-#include "invalidmetafile.h"
+#include "metafile/bytereader.h"
+#include "metafile/gdicanvas.h"
+#include "metafile/invalidmetafile.h"
 
 #include <QImage>
 #include <QPaintDevice>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "exception.h"
+#include "platform/exception.h"
 
 // Bytes that are not what they claim to be. Within one record it means that record cannot be
 // read, and the player skips it; in the file's framing (header, record sizes) the file is refused.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "maskedblt.h"
+#include "metafile/maskedblt.h"
 
-#include "bytereader.h"
-#include "gdicanvas.h"
-#include "recordbitmap.h"
-#include "ternaryrop.h"
+#include "metafile/bytereader.h"
+#include "metafile/gdicanvas.h"
+#include "metafile/recordbitmap.h"
+#include "metafile/ternaryrop.h"
 
 #include <QImage>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "metafileimage.h"
+#include "metafile/metafileimage.h"
 
-#include "invalidmetafile.h"
-#include "metafilepicture.h"
+#include "metafile/invalidmetafile.h"
+#include "metafile/metafilepicture.h"
 
 QImage renderMetafile(QByteArrayView bytes) {
     const MetafilePicture picture(bytes);

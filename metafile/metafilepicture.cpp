@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "metafilepicture.h"
+#include "metafile/metafilepicture.h"
 
-#include "invalidmetafile.h"
+#include "metafile/invalidmetafile.h"
 
 void checkPictureSize(QSize size) {
     if (size.width() < 1 || size.height() < 1 || size.width() > MetafilePicture::MaxSide ||

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "emfplayer.h"
-#include "wmfplayer.h"
+#include "metafile/emfplayer.h"
+#include "metafile/wmfplayer.h"
 
 #include <variant>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "objecttable.h"
+#include "metafile/objecttable.h"
 
 #include <algorithm>
 

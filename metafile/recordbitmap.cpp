@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordbitmap.h"
+#include "metafile/recordbitmap.h"
 
-#include "bytereader.h"
-#include "dibdecoder.h"
+#include "metafile/bytereader.h"
+#include "metafile/dibdecoder.h"
 
 namespace {
 constexpr quint32 DibPalColors = 1;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "regiondata.h"
+#include "metafile/regiondata.h"
 
-#include "bytereader.h"
-#include "invalidmetafile.h"
+#include "metafile/bytereader.h"
+#include "metafile/invalidmetafile.h"
 
 namespace {
 // A region of more rectangles than this is taken as its bounding box (see the clip limit).

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "regionpaint.h"
+#include "metafile/regionpaint.h"
 
-#include "bytereader.h"
-#include "gdicanvas.h"
-#include "objecttable.h"
-#include "regiondata.h"
+#include "metafile/bytereader.h"
+#include "metafile/gdicanvas.h"
+#include "metafile/objecttable.h"
+#include "metafile/regiondata.h"
 
 #include <QLineF>
 

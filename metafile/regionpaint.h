@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gdiobject.h"
+#include "metafile/gdiobject.h"
 
 #include <QPainterPath>
 #include <QSizeF>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ternaryrop.h"
+#include "metafile/ternaryrop.h"
 
-#include "gdicanvas.h"
+#include "metafile/gdicanvas.h"
 
 #include <QPaintDevice>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "textdecoding.h"
+#include "metafile/textdecoding.h"
 
-#include "gdifont.h"
+#include "metafile/gdifont.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wmfplayer.h"
+#include "metafile/wmfplayer.h"
 
-#include "bytereader.h"
-#include "gdicanvas.h"
-#include "gditext.h"
-#include "invalidmetafile.h"
-#include "metafilepicture.h"
-#include "wmfrecords.h"
+#include "metafile/bytereader.h"
+#include "metafile/gdicanvas.h"
+#include "metafile/gditext.h"
+#include "metafile/invalidmetafile.h"
+#include "metafile/metafilepicture.h"
+#include "metafile/wmfrecords.h"
 
 #include <QImage>
 #include <cmath>

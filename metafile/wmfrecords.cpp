@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wmfrecords.h"
+#include "metafile/wmfrecords.h"
 
-#include "bytereader.h"
-#include "colorref.h"
-#include "dibdecoder.h"
-#include "drawingmode.h"
-#include "floodfill.h"
-#include "gditext.h"
-#include "invalidmetafile.h"
-#include "regionpaint.h"
-#include "textdecoding.h"
+#include "metafile/bytereader.h"
+#include "metafile/colorref.h"
+#include "metafile/dibdecoder.h"
+#include "metafile/drawingmode.h"
+#include "metafile/floodfill.h"
+#include "metafile/gditext.h"
+#include "metafile/invalidmetafile.h"
+#include "metafile/regionpaint.h"
+#include "metafile/textdecoding.h"
 
 namespace {
 enum Function : quint16 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gdicanvas.h"
-#include "objecttable.h"
+#include "metafile/gdicanvas.h"
+#include "metafile/objecttable.h"
 
 #include <QByteArrayView>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "workbudget.h"
+#include "metafile/workbudget.h"
 
-#include "exception.h"
+#include "platform/exception.h"
 
 #include <algorithm>
 #include <cmath>

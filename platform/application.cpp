@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application.h"
+#include "platform/application.h"
 
-#include "errordisplay.h"
+#include "platform/errordisplay.h"
 
 #include <exception>
 #include <new>

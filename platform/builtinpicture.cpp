@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "builtinpicture.h"
+#include "platform/builtinpicture.h"
 
-#include "exception.h"
+#include "platform/exception.h"
 
 #include <QImageReader>
 #include <QPixmap>

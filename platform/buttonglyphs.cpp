@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "buttonglyphs.h"
+#include "platform/buttonglyphs.h"
 
-#include "builtinpicture.h"
+#include "platform/builtinpicture.h"
 
 // The resources of a static library are only linked in when something registers them, and the
 // macro must stand outside any namespace.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "errordisplay.h"
+#include "platform/errordisplay.h"
 
 #include <QApplication>
 #include <QMessageBox>

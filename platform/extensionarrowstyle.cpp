@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "extensionarrowstyle.h"
+#include "platform/extensionarrowstyle.h"
 
-#include "builtinpicture.h"
+#include "platform/builtinpicture.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lazysoundoutput.h"
+#include "platform/lazysoundoutput.h"
 
-#include "exception.h"
-#include "soundmodule.h"
+#include "platform/exception.h"
+#include "platform/soundmodule.h"
 
 #include <dlfcn.h>
 

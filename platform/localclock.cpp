@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "localclock.h"
+#include "platform/localclock.h"
 
 #include <ctime>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notice.h"
+#include "platform/notice.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runtimefolder.h"
+#include "platform/runtimefolder.h"
 
-#include "notice.h"
+#include "platform/notice.h"
 
 #include <QDir>
 #include <QFile>

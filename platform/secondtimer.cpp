@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "secondtimer.h"
+#include "platform/secondtimer.h"
 
 #include <chrono>
 

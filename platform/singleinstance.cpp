@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
 
-#include "notice.h"
+#include "platform/notice.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "soundmodule.h"
+#include "platform/soundmodule.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pixelarticonengine.h"
+#include "resources/pixelarticonengine.h"
 
 #include <QPainter>
 

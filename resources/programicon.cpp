@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "programicon.h"
+#include "resources/programicon.h"
 
-#include "builtinpicture.h"
-#include "pixelarticonengine.h"
+#include "platform/builtinpicture.h"
+#include "resources/pixelarticonengine.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ttrayicon.h"
+#include "trayicon/ttrayicon.h"
 
-#include "formwindow.h"
-#include "messagenumbers.h"
-#include "notificationarea.h"
-#include "tpopupmenu.h"
-#include "windowdisplay.h"
-#include "windowmessages.h"
+#include "platform/windowing/formwindow.h"
+#include "platform/windowing/messagenumbers.h"
+#include "platform/windowing/notificationarea.h"
+#include "platform/windowing/tpopupmenu.h"
+#include "platform/windowing/windowdisplay.h"
+#include "platform/windowing/windowmessages.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "notifyicondata.h"
-#include "objectinstance.h"
-#include "ticon.h"
-#include "ttrayiconevents.h"
-#include "ttrayiconopenappon.h"
+#include "platform/windowing/notifyicondata.h"
+#include "platform/windowing/objectinstance.h"
+#include "platform/windowing/ticon.h"
+#include "trayicon/ttrayiconevents.h"
+#include "trayicon/ttrayiconopenappon.h"
 
 #include <QString>
 

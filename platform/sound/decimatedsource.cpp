@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "decimatedsource.h"
+#include "platform/sound/decimatedsource.h"
 
 #include <algorithm>
 #include <pulse/sample.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "defaultsound.h"
+#include "platform/sound/defaultsound.h"
 
-#include "decimatedsource.h"
-#include "soundfilesource.h"
-#include "tonesource.h"
+#include "platform/sound/decimatedsource.h"
+#include "platform/sound/soundfilesource.h"
+#include "platform/sound/tonesource.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "soundsource.h"
+#include "platform/sound/soundsource.h"
 
 #include <memory>
 #include <string>

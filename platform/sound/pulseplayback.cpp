@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pulseplayback.h"
+#include "platform/sound/pulseplayback.h"
 
 #include <algorithm>
 #include <pulse/context.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "soundoutput.h"
-#include "soundsource.h"
+#include "platform/sound/soundsource.h"
+#include "platform/soundoutput.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module of the program: its PulseAudio sound output, with the sound libraries it needs.
-#include "pulsesoundoutput.h"
-#include "soundmodule.h"
+#include "platform/sound/pulsesoundoutput.h"
+#include "platform/soundmodule.h"
 
 SoundOutput* tolvane_make_sound_output_v2() {
     return new PulseSoundOutput();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pulsesoundoutput.h"
+#include "platform/sound/pulsesoundoutput.h"
 
-#include "defaultsound.h"
-#include "pulseplayback.h"
+#include "platform/sound/defaultsound.h"
+#include "platform/sound/pulseplayback.h"
 
 #include <cstdlib>
 

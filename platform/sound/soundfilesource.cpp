@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "soundfilesource.h"
+#include "platform/sound/soundfilesource.h"
 
 #include <algorithm>
 #include <fcntl.h>

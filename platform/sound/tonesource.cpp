@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tonesource.h"
+#include "platform/sound/tonesource.h"
 
 #include <algorithm>
 #include <cmath>

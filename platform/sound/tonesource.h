@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "soundsource.h"
+#include "platform/sound/soundsource.h"
 
 // The sound of last resort, built into the program: two short beeps, about 0.6 s in all, so
 // that an alarm still sounds where no sound file can be played.

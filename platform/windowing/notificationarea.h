@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "notifyicondata.h"
+#include "platform/windowing/notifyicondata.h"
 
 #include <functional>
 

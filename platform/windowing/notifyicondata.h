@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "message.h"
-#include "ticon.h"
+#include "platform/windowing/message.h"
+#include "platform/windowing/ticon.h"
 
 #include <array>
 #include <cstdint>

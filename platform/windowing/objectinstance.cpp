@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "objectinstance.h"
+#include "platform/windowing/objectinstance.h"
 
 ObjectInstance::ObjectInstance(WindowMethod method)
     : method(std::make_shared<WindowMethod>(std::move(method))) {}

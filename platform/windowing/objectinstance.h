@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "message.h"
+#include "platform/windowing/message.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qtapplicationwindow.h"
+#include "platform/windowing/qtapplicationwindow.h"
 
-#include "x11windowstate.h"
+#include "platform/windowing/x11windowstate.h"
 
 #include <QApplication>
 #include <QEvent>

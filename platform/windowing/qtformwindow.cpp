@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qtformwindow.h"
+#include "platform/windowing/qtformwindow.h"
 
-#include "qtwindowsystem.h"
+#include "platform/windowing/qtwindowsystem.h"
 
 #include <QWidget>
 

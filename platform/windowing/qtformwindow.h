@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "formwindow.h"
+#include "platform/windowing/formwindow.h"
 
 class QWidget;
 class QtWindowSystem;

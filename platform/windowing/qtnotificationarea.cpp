@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qtnotificationarea.h"
+#include "platform/windowing/qtnotificationarea.h"
 
-#include "messagenumbers.h"
-#include "windowmessages.h"
-#include "x11trayselection.h"
+#include "platform/windowing/messagenumbers.h"
+#include "platform/windowing/windowmessages.h"
+#include "platform/windowing/x11trayselection.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

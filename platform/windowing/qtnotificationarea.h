@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "notificationarea.h"
+#include "platform/windowing/notificationarea.h"
 
 #include <QMenu>
 #include <QObject>

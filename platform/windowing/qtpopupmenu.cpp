@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qtpopupmenu.h"
+#include "platform/windowing/qtpopupmenu.h"
 
 #include <QMenu>
 

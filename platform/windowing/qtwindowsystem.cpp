@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qtwindowsystem.h"
+#include "platform/windowing/qtwindowsystem.h"
 
-#include "messagenumbers.h"
+#include "platform/windowing/messagenumbers.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "objectinstance.h"
-#include "qtapplicationwindow.h"
-#include "windowdisplay.h"
-#include "windowmessages.h"
-#include "x11windowstate.h"
+#include "platform/windowing/objectinstance.h"
+#include "platform/windowing/qtapplicationwindow.h"
+#include "platform/windowing/windowdisplay.h"
+#include "platform/windowing/windowmessages.h"
+#include "platform/windowing/x11windowstate.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ticon.h"
+#include "platform/windowing/ticon.h"
 
-#include "exception.h"
+#include "platform/exception.h"
 
 #include <QImageReader>
 

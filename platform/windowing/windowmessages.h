@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "message.h"
+#include "platform/windowing/message.h"
 
 // The message side of the windowing system: window procedures, message delivery, the event
 // loop and hidden message windows.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11trayselection.h"
+#include "platform/windowing/x11trayselection.h"
 
-#include "exception.h"
+#include "platform/exception.h"
 
 #include <QGuiApplication>
 

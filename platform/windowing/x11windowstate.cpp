@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11windowstate.h"
+#include "platform/windowing/x11windowstate.h"
 
 #include <QGuiApplication>
 #include <QWidget>

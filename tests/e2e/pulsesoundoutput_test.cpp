@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound output against a real PulseAudio server with a null sink, recorded from its monitor.
-#include "sound/pulsesoundoutput.h"
+#include "platform/sound/pulsesoundoutput.h"
 
-#include "childprocess.h"
-#include "scratchfolder.h"
-#include "sound/pulseplayback.h"
-#include "sound/soundfilesource.h"
-#include "soundfiles.h"
+#include "platform/sound/pulseplayback.h"
+#include "platform/sound/soundfilesource.h"
+#include "tests/e2e/childprocess.h"
+#include "tests/fakes/scratchfolder.h"
+#include "tests/fakes/soundfiles.h"
 
 #include <chrono>
 #include <cmath>

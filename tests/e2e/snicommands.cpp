@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "snicommands.h"
+#include "tests/e2e/snicommands.h"
 
-#include "printline.h"
+#include "tests/e2e/printline.h"
 
 #include <QCoreApplication>
 

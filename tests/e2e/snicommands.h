@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dbusmenuclient.h"
-#include "statusnotifieritemclient.h"
-#include "statusnotifierwatcher.h"
+#include "tests/e2e/dbusmenuclient.h"
+#include "tests/e2e/statusnotifieritemclient.h"
+#include "tests/e2e/statusnotifierwatcher.h"
 
 #include <QDBusConnection>
 #include <QString>

@@ -7,8 +7,8 @@
 // ends it with status 0. With --no-menu it has no context menu. It takes commands on stdin:
 // "available" prints the availability again, "tip TEXT" sets the tip, "hide" and "show" take
 // the icon away and bring it back, "quit" ends it.
-#include "printline.h"
-#include "stdinlines.h"
+#include "tests/e2e/printline.h"
+#include "tests/e2e/stdinlines.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,10 +13,10 @@
 //                         after the id of an entry that cannot be chosen
 //   click LABEL           clicks the entry with that exported label, as a host does
 //   quit                  ends the program (so does the end of stdin)
-#include "printline.h"
-#include "snicommands.h"
-#include "statusnotifierwatcher.h"
-#include "stdinlines.h"
+#include "tests/e2e/printline.h"
+#include "tests/e2e/snicommands.h"
+#include "tests/e2e/statusnotifierwatcher.h"
+#include "tests/e2e/stdinlines.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

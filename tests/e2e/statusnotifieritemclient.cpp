@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "statusnotifieritemclient.h"
+#include "tests/e2e/statusnotifieritemclient.h"
 
-#include "dbuscall.h"
+#include "tests/e2e/dbuscall.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>

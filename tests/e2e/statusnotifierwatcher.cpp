@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "statusnotifierwatcher.h"
+#include "tests/e2e/statusnotifierwatcher.h"
 
 StatusNotifierWatcher::StatusNotifierWatcher(QDBusConnection bus)
     : owners(QString(), bus, QDBusServiceWatcher::WatchForUnregistration) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stdinlines.h"
+#include "tests/e2e/stdinlines.h"
 
 #include <unistd.h>
 

@@ -4,11 +4,11 @@
 // happens on stdout, one line each, and takes commands on stdin, one a line: "show" (the form
 // at normal size, in front, as the "Show" command does), "hide", "window" (prints the form's
 // window id), "destroy" (the component), "quit".
-#include "qtformwindow.h"
-#include "qtnotificationarea.h"
-#include "qtpopupmenu.h"
-#include "qtwindowsystem.h"
-#include "ttrayicon.h"
+#include "platform/windowing/qtformwindow.h"
+#include "platform/windowing/qtnotificationarea.h"
+#include "platform/windowing/qtpopupmenu.h"
+#include "platform/windowing/qtwindowsystem.h"
+#include "trayicon/ttrayicon.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -2,11 +2,11 @@
 // The notification area on X11 with a real XEmbed tray (trayer) that goes and comes back, on an
 // Xvfb display of the test's own. Events are run without timers, so the area has to hear of
 // the tray from the X server: a poll would never see the change.
-#include "childprocess.h"
-#include "messagenumbers.h"
-#include "qtnotificationarea.h"
-#include "qtwindowsystem.h"
-#include "ticon.h"
+#include "platform/windowing/messagenumbers.h"
+#include "platform/windowing/qtnotificationarea.h"
+#include "platform/windowing/qtwindowsystem.h"
+#include "platform/windowing/ticon.h"
+#include "tests/e2e/childprocess.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs GoogleTest inside the program's application object, set up as the program sets it up,
 // so that what a handler throws is shown as in the program, and recorded.
-#include "applicationgtestmain.h"
+#include "tests/fakes/applicationgtestmain.h"
 
-#include "application.h"
+#include "platform/application.h"
 
 #include <gtest/gtest.h>
 

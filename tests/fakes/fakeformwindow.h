@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fakewindowsystem.h"
-#include "formwindow.h"
+#include "platform/windowing/formwindow.h"
+#include "tests/fakes/fakewindowsystem.h"
 
 // A form whose window, named "owner", is made on the first request for its handle.
 class FakeFormWindow final : public FormWindow {

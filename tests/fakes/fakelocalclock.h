@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "localclock.h"
+#include "platform/localclock.h"
 
 // A clock that reads whatever the test set.
 class FakeLocalClock : public LocalClock {

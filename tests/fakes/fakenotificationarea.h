@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calllog.h"
-#include "notificationarea.h"
+#include "platform/windowing/notificationarea.h"
+#include "tests/fakes/calllog.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calllog.h"
-#include "tpopupmenu.h"
+#include "platform/windowing/tpopupmenu.h"
+#include "tests/fakes/calllog.h"
 
 #include <string>
 

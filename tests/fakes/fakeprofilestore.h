@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "exception.h"
-#include "profilestore.h"
+#include "platform/exception.h"
+#include "platform/profilestore.h"
 
 #include <algorithm>
 #include <map>

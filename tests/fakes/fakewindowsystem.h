@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calllog.h"
-#include "messagenumbers.h"
-#include "objectinstance.h"
-#include "windowdisplay.h"
-#include "windowmessages.h"
+#include "platform/windowing/messagenumbers.h"
+#include "platform/windowing/objectinstance.h"
+#include "platform/windowing/windowdisplay.h"
+#include "platform/windowing/windowmessages.h"
+#include "tests/fakes/calllog.h"
 
 #include <deque>
 #include <map>

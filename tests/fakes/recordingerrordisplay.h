@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "errordisplay.h"
+#include "platform/errordisplay.h"
 
 #include <string>
 #include <vector>

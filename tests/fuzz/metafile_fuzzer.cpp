@@ -3,8 +3,8 @@
 // player's Exception; anything else (a crash, a sanitizer report, a hang) is a finding. Each
 // picture is drawn at its natural size, as the program draws it, so that a file which draws for
 // too long is found too: the player's work budget keeps every run to about a second.
-#include "exception.h"
-#include "metafileimage.h"
+#include "metafile/metafileimage.h"
+#include "platform/exception.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 // comes back unchanged where it was not edited, that the new value reads back, and that another
 // key keeps its value; then, as a save of several keys does, changes that other key too and
 // checks that both read back.
-#include "inidocument.h"
+#include "alarm/inidocument.h"
 
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says for each control that takes the keyboard: its own accessible name,
 // or the text a button shows.
-#include "alarmstate.h"
-#include "fakeprofilestore.h"
-#include "tabout.h"
-#include "talarm.h"
+#include "alarm/talarm.h"
+#include "clock/alarmstate.h"
+#include "clock/tabout.h"
+#include "tests/fakes/fakeprofilestore.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "extensionarrowstyle.h"
+#include "platform/extensionarrowstyle.h"
 
 #include <QApplication>
 #include <QMenuBar>

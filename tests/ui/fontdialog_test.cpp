@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fontdialog.h"
+#include "clock/fontdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "memorytrim.h"
+#include "platform/memorytrim.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notification area through QSystemTrayIcon, on the offscreen platform.
-#include "messagenumbers.h"
-#include "qtnotificationarea.h"
-#include "qtwindowsystem.h"
+#include "platform/windowing/messagenumbers.h"
+#include "platform/windowing/qtnotificationarea.h"
+#include "platform/windowing/qtwindowsystem.h"
 
 #include <QMenu>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt message model on the offscreen platform: how forms' hides reach their procedures, and
 // what is queued and what is not.
-#include "messagenumbers.h"
-#include "qtwindowsystem.h"
+#include "platform/windowing/messagenumbers.h"
+#include "platform/windowing/qtwindowsystem.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tabout.h"
+#include "clock/tabout.h"
 
-#include "qstringprinter.h"
+#include "tests/ui/qstringprinter.h"
 
 #include <QFontInfo>
 #include <QFrame>

@@ -3,11 +3,11 @@
 // handler throws and shows it with the error display: a failed OK must be shown and leave the
 // dialog open. Hence the main of applicationgtestmain.cpp, with a TApplication instead of a plain
 // QApplication.
-#include "talarm.h"
+#include "alarm/talarm.h"
 
-#include "alarmstate.h"
-#include "applicationgtestmain.h"
-#include "inisettingsstore.h"
+#include "alarm/inisettingsstore.h"
+#include "clock/alarmstate.h"
+#include "tests/fakes/applicationgtestmain.h"
 
 #include <QFile>
 #include <QLineEdit>

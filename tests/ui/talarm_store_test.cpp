@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm dialog on the real INI store, in a temporary folder.
-#include "talarm.h"
+#include "alarm/talarm.h"
 
-#include "alarmstate.h"
-#include "exception.h"
-#include "inisettingsstore.h"
-#include "qstringprinter.h"
+#include "alarm/inisettingsstore.h"
+#include "clock/alarmstate.h"
+#include "platform/exception.h"
+#include "tests/ui/qstringprinter.h"
 
 #include <QComboBox>
 #include <QDir>

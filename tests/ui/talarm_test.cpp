@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "talarm.h"
+#include "alarm/talarm.h"
 
-#include "alarmsettings.h"
-#include "alarmstate.h"
-#include "exception.h"
-#include "fakeprofilestore.h"
-#include "maskedit.h"
-#include "modalwaiter.h"
-#include "qstringprinter.h"
+#include "alarm/maskedit.h"
+#include "clock/alarmsettings.h"
+#include "clock/alarmstate.h"
+#include "platform/exception.h"
+#include "tests/fakes/fakeprofilestore.h"
+#include "tests/ui/modalwaiter.h"
+#include "tests/ui/qstringprinter.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alarmstate.h"
-#include "calllog.h"
-#include "fakelocalclock.h"
-#include "fakenotificationarea.h"
-#include "fakeprofilestore.h"
-#include "programicon.h"
-#include "qtwindowsystem.h"
-#include "recordingsoundoutput.h"
-#include "ttolvane.h"
+#include "clock/alarmstate.h"
+#include "clock/ttolvane.h"
+#include "platform/windowing/qtwindowsystem.h"
+#include "resources/programicon.h"
+#include "tests/fakes/calllog.h"
+#include "tests/fakes/fakelocalclock.h"
+#include "tests/fakes/fakenotificationarea.h"
+#include "tests/fakes/fakeprofilestore.h"
+#include "tests/fakes/recordingsoundoutput.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

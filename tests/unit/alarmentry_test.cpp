@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alarmentry.h"
+#include "alarm/alarmentry.h"
 
-#include "exception.h"
+#include "platform/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application.h"
-#include "exception.h"
-#include "recordingerrordisplay.h"
-#include "secondtimer.h"
+#include "platform/application.h"
+#include "platform/exception.h"
+#include "platform/secondtimer.h"
+#include "tests/fakes/recordingerrordisplay.h"
 
 #include <QPushButton>
 #include <QTimer>

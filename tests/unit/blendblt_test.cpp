@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EMR_ALPHABLEND and EMR_TRANSPARENTBLT against what GDI draws: a 2 x 2 bitmap stretched over
 // the 100 x 100 picture, one quadrant per pixel, over the white background.
-#include "drawncase.h"
-#include "metafileimage.h"
+#include "metafile/metafileimage.h"
+#include "tests/unit/drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // different mix of the three inputs, so one pixel per half checks the operation's whole table
 // for that channel. The ternary ones of the bitmap records first, then the drawing modes of
 // SetROP2 for shapes.
-#include "drawncase.h"
+#include "tests/unit/drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "builtinpicture.h"
-#include "buttonglyphs.h"
-#include "exception.h"
-#include "programicon.h"
+#include "platform/builtinpicture.h"
+#include "platform/buttonglyphs.h"
+#include "platform/exception.h"
+#include "resources/programicon.h"
 
 #include <QPixmap>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alarmsettings.h"
-#include "alarmstate.h"
-#include "clockface.h"
-#include "clockformat.h"
-#include "clocktick.h"
-#include "exception.h"
-#include "fakelocalclock.h"
-#include "fakeprofilestore.h"
-#include "recordingsoundoutput.h"
+#include "clock/alarmsettings.h"
+#include "clock/alarmstate.h"
+#include "clock/clockface.h"
+#include "clock/clockformat.h"
+#include "clock/clocktick.h"
+#include "platform/exception.h"
+#include "tests/fakes/fakelocalclock.h"
+#include "tests/fakes/fakeprofilestore.h"
+#include "tests/fakes/recordingsoundoutput.h"
 
 #include <gtest/gtest.h>
 

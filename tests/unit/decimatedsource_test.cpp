@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sounds at rates above what the sound server takes are brought down to it, keeping their sound.
-#include "sound/decimatedsource.h"
+#include "platform/sound/decimatedsource.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which sound a path plays: the file itself, the sound theme's alarm sound, or the built-in beeps.
-#include "sound/defaultsound.h"
+#include "platform/sound/defaultsound.h"
 
-#include "scratchfolder.h"
-#include "sound/tonesource.h"
-#include "soundfiles.h"
+#include "platform/sound/tonesource.h"
+#include "tests/fakes/scratchfolder.h"
+#include "tests/fakes/soundfiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "metafileimage.h"
-#include "metafiles.h"
+#include "metafile/metafileimage.h"
+#include "tests/fakes/metafiles.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // StretchDIBits of BI_PNG and BI_JPEG bitmaps: the bits are a whole PNG or JPEG file, drawn as
 // the bitmap when it is of the header's size, left out otherwise.
-#include "metafileimage.h"
-#include "metafiles.h"
+#include "metafile/metafileimage.h"
+#include "tests/fakes/metafiles.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A sound module whose outputs only write down what they were asked to play, and answer what
 // the test told them to.
-#include "fakesoundmodulelog.h"
-#include "soundmodule.h"
+#include "platform/soundmodule.h"
+#include "tests/unit/fakesoundmodulelog.h"
 
 namespace {
 

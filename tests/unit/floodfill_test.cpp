@@ -2,7 +2,7 @@
 // ExtFloodFill and FloodFill of both formats against what GDI fills: the pixels connected to
 // the start that are not of the border colour, or that are of the surface colour, filled with
 // the selected brush; nothing when the start pixel is not one to fill.
-#include "drawncase.h"
+#include "tests/unit/drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // EMR_GRADIENTFILL against what GDI draws: the first pixel of a rectangle's run has the first
 // vertex's colour exactly, the others the linear mix at their offset, in the high byte of the
 // 16-bit channels; triangles mix their vertices' colours by position.
-#include "drawncase.h"
-#include "metafileimage.h"
+#include "metafile/metafileimage.h"
+#include "tests/unit/drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "iconentry.h"
+#include "clock/iconentry.h"
 
 #include <QBuffer>
 #include <QByteArray>

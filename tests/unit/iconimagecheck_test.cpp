@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "iconimagecheck.h"
+#include "clock/iconimagecheck.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inisettingsstore.h"
+#include "alarm/inisettingsstore.h"
 
-#include "atomicfile.h"
-#include "exception.h"
-#include "scratchfolder.h"
+#include "alarm/atomicfile.h"
+#include "platform/exception.h"
+#include "tests/fakes/scratchfolder.h"
 
 #include <array>
 #include <chrono>

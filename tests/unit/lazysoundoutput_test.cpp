@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lazysoundoutput.h"
+#include "platform/lazysoundoutput.h"
 
-#include "exception.h"
-#include "fakesoundmodulelog.h"
-#include "scratchfolder.h"
+#include "platform/exception.h"
+#include "tests/fakes/scratchfolder.h"
+#include "tests/unit/fakesoundmodulelog.h"
 
 #include <dlfcn.h>
 #include <filesystem>

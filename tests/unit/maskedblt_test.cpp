@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EMR_MASKBLT and EMR_PLGBLT against what GDI draws, over a picture black on the left half and
 // white on the right, with a yellow brush selected.
-#include "drawncase.h"
+#include "tests/unit/drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The metafile player on real files from other programs (sizes, Windows reference renderings,
 // broken files) and on small hand-made files that each exercise one kind of record.
-#include "exception.h"
-#include "metafileimage.h"
-#include "metafiles.h"
+#include "metafile/metafileimage.h"
+#include "platform/exception.h"
+#include "tests/fakes/metafiles.h"
 
 #include <QFile>
 #include <functional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bitmapfiles.h"
-#include "exception.h"
-#include "pictureloader.h"
+#include "clock/pictureloader.h"
+#include "platform/exception.h"
+#include "tests/fakes/bitmapfiles.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The region records of both formats against what GDI draws, on the square region (20, 20) to
 // (80, 80): filled, painted with the selected brush, framed 3 wide and 5 high, and inverted.
-#include "drawncase.h"
+#include "tests/unit/drawncase.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // always holds whole values of one alarm or the other and the rest of the file unchanged, and
 // that later saves remove the temporary files the killed ones left.
 // TOLVANE_CRASH_KILLS sets the number of kills (300 unless told).
-#include "atomicfile.h"
-#include "inidocument.h"
-#include "inisettingsstore.h"
-#include "scratchfolder.h"
-#include "settingscrashsets.h"
+#include "alarm/atomicfile.h"
+#include "alarm/inidocument.h"
+#include "alarm/inisettingsstore.h"
+#include "tests/fakes/scratchfolder.h"
+#include "tests/unit/settingscrashsets.h"
 
 #include <csignal>
 #include <cstdlib>

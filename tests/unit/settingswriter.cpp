@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // settings-writer PATH: stores the two alarms of settingscrashsets.h in turn, as the alarm
 // dialog does, until it is killed. Says "ready" on its output before the first write.
-#include "inisettingsstore.h"
-#include "settingscrashsets.h"
+#include "alarm/inisettingsstore.h"
+#include "tests/unit/settingscrashsets.h"
 
 #include <unistd.h>
 

@@ -2,8 +2,8 @@
 // A start of the program as the entry routine makes it: the private folder found from the
 // environment, then the instance claimed in it. Another user's folders and sockets are made as
 // root, the tests are skipped otherwise.
-#include "runtimefolder.h"
-#include "singleinstance.h"
+#include "platform/runtimefolder.h"
+#include "platform/singleinstance.h"
 
 #include <QDir>
 #include <QFile>

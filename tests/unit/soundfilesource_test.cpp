@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files in the encodings users pick decode to the sound that was written.
-#include "sound/soundfilesource.h"
+#include "platform/sound/soundfilesource.h"
 
-#include "scratchfolder.h"
-#include "soundfiles.h"
+#include "tests/fakes/scratchfolder.h"
+#include "tests/fakes/soundfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exception.h"
-#include "ticon.h"
+#include "platform/exception.h"
+#include "platform/windowing/ticon.h"
 
 #include <QPixmap>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in beeps, the last resort of an alarm, must be clearly audible.
-#include "sound/tonesource.h"
-#include "soundfiles.h"
+#include "platform/sound/tonesource.h"
+#include "tests/fakes/soundfiles.h"
 
 #include <algorithm>
 #include <cmath>

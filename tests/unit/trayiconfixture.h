@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fakeformwindow.h"
-#include "fakenotificationarea.h"
-#include "fakepopupmenu.h"
-#include "fakewindowsystem.h"
-#include "messagenumbers.h"
-#include "ttrayicon.h"
+#include "platform/windowing/messagenumbers.h"
+#include "tests/fakes/fakeformwindow.h"
+#include "tests/fakes/fakenotificationarea.h"
+#include "tests/fakes/fakepopupmenu.h"
+#include "tests/fakes/fakewindowsystem.h"
+#include "trayicon/ttrayicon.h"
 
 #include <QPixmap>
 #include <gtest/gtest.h>

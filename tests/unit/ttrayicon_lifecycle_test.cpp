@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Construction, Loaded() once the stored properties are set, and destruction, each with what
 // it tells the notification area and the owner's window, in the order it tells them.
-#include "trayiconfixture.h"
+#include "tests/unit/trayiconfixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Callback messages from the notification area, and the owner window's messages.
-#include "trayiconfixture.h"
+#include "tests/unit/trayiconfixture.h"
 
 namespace {
 

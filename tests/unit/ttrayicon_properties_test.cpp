@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Property writes against the calls they send to the notification area.
-#include "trayiconfixture.h"
+#include "tests/unit/trayiconfixture.h"
 
 #include <cstring>
 
