@@ -10,7 +10,7 @@
 namespace {
 // Geometry reaching beyond this many output pixels is not drawn: no real picture puts shapes
 // sixteen pictures away, and Qt's stroker and rasteriser take ever longer over such extents.
-constexpr double CoordinateLimit = 1 << 17;
+constexpr double MaxDrawnCoordinate = 1 << 17;
 // A clip made of more elements than this is replaced by its bounding box, so that a file of many
 // clip records cannot make each boolean operation slower than the last.
 constexpr int ClipElementLimit = 20000;
@@ -48,9 +48,9 @@ constexpr quint32 Whiteness = 0x00FF0062;
 
 bool withinLimits(const QRectF& r) {
     return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
-           std::isfinite(r.bottom()) && std::abs(r.left()) < CoordinateLimit &&
-           std::abs(r.right()) < CoordinateLimit && std::abs(r.top()) < CoordinateLimit &&
-           std::abs(r.bottom()) < CoordinateLimit;
+           std::isfinite(r.bottom()) && std::abs(r.left()) < MaxDrawnCoordinate &&
+           std::abs(r.right()) < MaxDrawnCoordinate && std::abs(r.top()) < MaxDrawnCoordinate &&
+           std::abs(r.bottom()) < MaxDrawnCoordinate;
 }
 
 double transformScale(const QTransform& t) {

@@ -15,12 +15,14 @@ constexpr quint32 Bottom = 0x8;
 constexpr quint32 Baseline = 0x18;
 
 // Glyphs larger than this (output pixels) are not drawn: nothing that large is meant.
-constexpr double MaxPixelSize = 4096;
+constexpr double MaxGlyphSize = 4096;
 // The longest glyph axis of a mapping scaled to keep the area: 8 allows up to 64:1 between the
 // axes.
 constexpr double MaxSquash = 8;
-// Text placed further out than this (output pixels) cannot show.
-constexpr double CoordinateLimit = 1 << 22;
+// Text whose reference point lies further out than this (output pixels) cannot show.
+constexpr double MaxTextOrigin = 1 << 22;
+// A run that advances further than this (output pixels) reaches far past any picture.
+constexpr double MaxRunAdvance = 1e7;
 // Windows draws a font of height 0 at its default size, about 12 pixels.
 constexpr double DefaultHeight = 12;
 // The work budget's price of a glyph: laying it out and fetching it, as many path elements,
@@ -94,7 +96,7 @@ std::optional<QTransform> runTransform(const QTransform& toOutput, const GlyphMa
                                        QPointF reference, double escapement) {
     const QPointF origin = toOutput.map(reference);
     if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) ||
-        std::abs(origin.x()) > CoordinateLimit || std::abs(origin.y()) > CoordinateLimit)
+        std::abs(origin.x()) > MaxTextOrigin || std::abs(origin.y()) > MaxTextOrigin)
         return std::nullopt;
     return QTransform().rotate(-escapement / 10) * mapping.linear *
            QTransform::fromTranslate(origin.x(), origin.y());
@@ -113,7 +115,7 @@ std::optional<QFont> scaledFont(const GdiFont& gdi, const GlyphMapping& mapping)
         const QFontMetricsF probe(font);
         height *= 100 / std::max(1.0, probe.ascent() + probe.descent());
     }
-    if (!std::isfinite(height) || height < 0.5 || height * mapping.largestAxis > MaxPixelSize)
+    if (!std::isfinite(height) || height < 0.5 || height * mapping.largestAxis > MaxGlyphSize)
         return std::nullopt;
     font.setPixelSize(std::max(1, qRound(height)));
     if (gdi.width > 0) {
@@ -149,7 +151,7 @@ std::optional<RunAdvances> runAdvances(const TextRun& run, double scale,
     } else {
         advances.total = metrics.horizontalAdvance(run.text);
     }
-    if (!std::isfinite(advances.total) || std::abs(advances.total) > 1e7)
+    if (!std::isfinite(advances.total) || std::abs(advances.total) > MaxRunAdvance)
         return std::nullopt;
     return advances;
 }
