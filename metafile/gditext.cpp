@@ -187,9 +187,9 @@ QPointF alignedStart(quint32 textAlign, double total, const QFontMetricsF& metri
 struct PlacedRun {
     QTransform toOutput;
     QFont font;
-    QPointF start; // of the baseline
-    QList<double> positions;
-    QRectF box; // the characters' cells
+    QPointF start;           // of the baseline
+    QList<double> positions; // from start; empty keeps the font's spacing
+    QRectF box;              // the characters' cells
 };
 
 // Paints the run's rectangle (filled, clipping or both, as its options ask), then the text.
