@@ -9,8 +9,10 @@
 #include <bit>
 
 namespace {
-constexpr qint64 MaxSide = 16384;
-constexpr qint64 MaxPixels = 8192 * 8192;
+// A bitmap in a record may be longer on one side than a picture may be, but holds no more
+// pixels than the largest picture.
+constexpr qint64 MaxBitmapSide = 16384;
+constexpr qint64 MaxBitmapPixels = 8192 * 8192;
 
 enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 4, Png = 5 };
 
@@ -70,8 +72,8 @@ Header readHeader(QByteArrayView info) {
         h.topDown = true;
         h.height = -h.height;
     }
-    if (h.width <= 0 || h.height <= 0 || h.width > MaxSide || h.height > MaxSide ||
-        h.width * h.height > MaxPixels)
+    if (h.width <= 0 || h.height <= 0 || h.width > MaxBitmapSide || h.height > MaxBitmapSide ||
+        h.width * h.height > MaxBitmapPixels)
         throw invalidMetafile();
     // an embedded JPEG or PNG file gives its own depth
     const bool embedded = (h.compression == Jpeg || h.compression == Png) && h.bitCount == 0;

@@ -10,7 +10,7 @@
 namespace {
 // Geometry reaching beyond this many output pixels is not drawn: no real picture puts shapes
 // sixteen pictures away, and Qt's stroker and rasteriser take ever longer over such extents.
-constexpr double CoordinateLimit = 1 << 17;
+constexpr double MaxDrawnCoordinate = 1 << 17;
 // A clip made of more elements than this is replaced by its bounding box, so that a file of many
 // clip records cannot make each boolean operation slower than the last.
 constexpr int ClipElementLimit = 20000;
@@ -48,9 +48,9 @@ constexpr quint32 Whiteness = 0x00FF0062;
 
 bool withinLimits(const QRectF& r) {
     return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
-           std::isfinite(r.bottom()) && std::abs(r.left()) < CoordinateLimit &&
-           std::abs(r.right()) < CoordinateLimit && std::abs(r.top()) < CoordinateLimit &&
-           std::abs(r.bottom()) < CoordinateLimit;
+           std::isfinite(r.bottom()) && std::abs(r.left()) < MaxDrawnCoordinate &&
+           std::abs(r.right()) < MaxDrawnCoordinate && std::abs(r.top()) < MaxDrawnCoordinate &&
+           std::abs(r.bottom()) < MaxDrawnCoordinate;
 }
 
 double transformScale(const QTransform& t) {
@@ -101,6 +101,58 @@ Qt::BrushStyle hatchStyle(int hatch) {
     default:
         return Qt::HorPattern;
     }
+}
+
+// A pen that names no end cap or join ends flat and joins mitred when it is one pixel wide
+// whatever the mapping, and rounds both when it has a width of its own.
+Qt::PenCapStyle capStyle(quint32 penStyle, bool cosmetic) {
+    switch (penStyle & GdiPen::EndCapMask) {
+    case GdiPen::EndCapSquare:
+        return Qt::SquareCap;
+    case GdiPen::EndCapFlat:
+        return Qt::FlatCap;
+    default:
+        return cosmetic ? Qt::FlatCap : Qt::RoundCap;
+    }
+}
+
+Qt::PenJoinStyle joinStyle(quint32 penStyle, bool cosmetic) {
+    switch (penStyle & GdiPen::JoinMask) {
+    case GdiPen::JoinBevel:
+        return Qt::BevelJoin;
+    case GdiPen::JoinMiter:
+        return Qt::MiterJoin;
+    default:
+        return cosmetic ? Qt::MiterJoin : Qt::RoundJoin;
+    }
+}
+
+// The predefined dashed styles; every other style but the user's draws solid.
+Qt::PenStyle dashStyle(quint32 style) {
+    switch (style) {
+    case GdiPen::Dash:
+        return Qt::DashLine;
+    case GdiPen::Dot:
+        return Qt::DotLine;
+    case GdiPen::DashDot:
+        return Qt::DashDotLine;
+    case GdiPen::DashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+// A user style's dashes as Qt takes them; empty when the style gives none.
+QList<qreal> userDashPattern(const GdiPen& gdi) {
+    // Qt counts dashes in pen widths and wants pairs of positive lengths.
+    const double logicalWidth = gdi.width > 0 ? gdi.width : 1;
+    QList<qreal> pattern;
+    for (qreal dash : gdi.dashes)
+        pattern.append(std::max<qreal>(dash / logicalWidth, 0.1));
+    if (pattern.size() % 2 == 1)
+        pattern.append(pattern);
+    return pattern;
 }
 
 QPainterPath limitComplexity(QPainterPath path) {
@@ -210,59 +262,15 @@ QPen GdiCanvas::currentPen() const {
     // A pen wider than the picture's diagonal twice over covers it whatever the path.
     const double widest = 2.0 * (picture.width() + picture.height());
     QPen pen(gdi.color, std::min(width, widest));
-    switch (gdi.style & GdiPen::EndCapMask) {
-    case GdiPen::EndCapSquare:
-        pen.setCapStyle(Qt::SquareCap);
-        break;
-    case GdiPen::EndCapFlat:
-        pen.setCapStyle(Qt::FlatCap);
-        break;
-    default:
-        pen.setCapStyle(cosmetic ? Qt::FlatCap : Qt::RoundCap);
-        break;
-    }
-    switch (gdi.style & GdiPen::JoinMask) {
-    case GdiPen::JoinBevel:
-        pen.setJoinStyle(Qt::BevelJoin);
-        break;
-    case GdiPen::JoinMiter:
-        pen.setJoinStyle(Qt::MiterJoin);
-        break;
-    default:
-        pen.setJoinStyle(cosmetic ? Qt::MiterJoin : Qt::RoundJoin);
-        break;
-    }
+    pen.setCapStyle(capStyle(gdi.style, cosmetic));
+    pen.setJoinStyle(joinStyle(gdi.style, cosmetic));
     // Plain pens wider than a pixel are always solid; geometric ones keep their style.
     if (width > 1.5 && !(gdi.style & GdiPen::Geometric))
         return pen;
-    switch (style) {
-    case GdiPen::Dash:
-        pen.setStyle(Qt::DashLine);
-        break;
-    case GdiPen::Dot:
-        pen.setStyle(Qt::DotLine);
-        break;
-    case GdiPen::DashDot:
-        pen.setStyle(Qt::DashDotLine);
-        break;
-    case GdiPen::DashDotDot:
-        pen.setStyle(Qt::DashDotDotLine);
-        break;
-    case GdiPen::UserStyle: {
-        // Qt counts dashes in pen widths and wants pairs of positive lengths.
-        const double logicalWidth = gdi.width > 0 ? gdi.width : 1;
-        QList<qreal> pattern;
-        for (qreal dash : gdi.dashes)
-            pattern.append(std::max<qreal>(dash / logicalWidth, 0.1));
-        if (pattern.size() % 2 == 1)
-            pattern.append(pattern);
-        if (!pattern.isEmpty())
-            pen.setDashPattern(pattern);
-        break;
-    }
-    default:
-        break;
-    }
+    if (style != GdiPen::UserStyle)
+        pen.setStyle(dashStyle(style));
+    else if (const QList<qreal> pattern = userDashPattern(gdi); !pattern.isEmpty())
+        pen.setDashPattern(pattern);
     return pen;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr quint32 UpdateCp = 0x1;
@@ -14,12 +15,14 @@ constexpr quint32 Bottom = 0x8;
 constexpr quint32 Baseline = 0x18;
 
 // Glyphs larger than this (output pixels) are not drawn: nothing that large is meant.
-constexpr double MaxPixelSize = 4096;
+constexpr double MaxGlyphSize = 4096;
 // The longest glyph axis of a mapping scaled to keep the area: 8 allows up to 64:1 between the
 // axes.
 constexpr double MaxSquash = 8;
-// Text placed further out than this (output pixels) cannot show.
-constexpr double CoordinateLimit = 1 << 22;
+// Text whose reference point lies further out than this (output pixels) cannot show.
+constexpr double MaxTextOrigin = 1 << 22;
+// A run that advances further than this (output pixels) reaches far past any picture.
+constexpr double MaxRunAdvance = 1e7;
 // Windows draws a font of height 0 at its default size, about 12 pixels.
 constexpr double DefaultHeight = 12;
 // The work budget's price of a glyph: laying it out and fetching it, as many path elements,
@@ -56,23 +59,24 @@ QFont makeFont(const GdiFont& gdi) {
     font.setKerning(false);
     return font;
 }
-} // namespace
 
-void drawText(GdiCanvas& canvas, const TextRun& run) {
-    DeviceContext& dc = canvas.context();
-    QPainter& painter = canvas.target();
-    const DeviceContext::State& state = dc.state();
-    if (run.text.isEmpty() && !(run.options & TextRun::Opaque))
-        return;
+// How the logical-to-output mapping shapes the glyphs: its linear part scaled to keep the area,
+// the scale taken out, and the longest axis of the scaled part.
+struct GlyphMapping {
+    QTransform linear;
+    double scale = 0;
+    double largestAxis = 0;
+};
 
-    const QTransform toOutput = dc.logicalToOutput();
+// Nothing when the mapping leaves the glyphs unreadable.
+std::optional<GlyphMapping> glyphMapping(const QTransform& toOutput) {
     // The glyphs follow the mapping's axes but stay upright when the mapping turns y upwards.
     QTransform linear(toOutput.m11(), toOutput.m12(), toOutput.m21(), toOutput.m22(), 0, 0);
     if (linear.determinant() < 0)
         linear = QTransform::fromScale(1, -1) * linear;
     const double scale = std::sqrt(std::abs(linear.determinant()));
     if (!std::isfinite(scale) || scale <= 0)
-        return;
+        return std::nullopt;
     linear = QTransform(linear.m11() / scale, linear.m12() / scale, linear.m21() / scale,
                         linear.m22() / scale, 0, 0);
     // Glyphs squashed flat by a nearly degenerate mapping are unreadable, and FreeType fails on
@@ -82,57 +86,80 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
     const double largestAxis =
         std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4))) / 2);
     if (!std::isfinite(largestAxis) || largestAxis > MaxSquash)
-        return;
+        return std::nullopt;
+    return GlyphMapping{linear, scale, largestAxis};
+}
 
-    const QPointF reference = state.textAlign & UpdateCp ? state.position : run.reference;
+// From the run's own pixels (x along the baseline, the reference point at the origin) to output
+// pixels; nothing when the reference point is too far out to show.
+std::optional<QTransform> runTransform(const QTransform& toOutput, const GlyphMapping& mapping,
+                                       QPointF reference, double escapement) {
     const QPointF origin = toOutput.map(reference);
     if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) ||
-        std::abs(origin.x()) > CoordinateLimit || std::abs(origin.y()) > CoordinateLimit)
-        return;
-    const QTransform local = QTransform().rotate(-state.font.escapement / 10) * linear *
-                             QTransform::fromTranslate(origin.x(), origin.y());
+        std::abs(origin.x()) > MaxTextOrigin || std::abs(origin.y()) > MaxTextOrigin)
+        return std::nullopt;
+    return QTransform().rotate(-escapement / 10) * mapping.linear *
+           QTransform::fromTranslate(origin.x(), origin.y());
+}
 
-    QFont font = makeFont(state.font);
-    double height = std::abs(state.font.height) * scale;
-    if (state.font.height == 0)
+// The font at the size the mapping gives it; nothing when its glyphs would be too small to see or
+// too large to mean anything.
+std::optional<QFont> scaledFont(const GdiFont& gdi, const GlyphMapping& mapping) {
+    QFont font = makeFont(gdi);
+    double height = std::abs(gdi.height) * mapping.scale;
+    if (gdi.height == 0)
         height = DefaultHeight;
-    if (state.font.height > 0) {
+    if (gdi.height > 0) {
         // A positive height is the cell (ascent plus descent); the font wants the em size.
         font.setPixelSize(100);
         const QFontMetricsF probe(font);
         height *= 100 / std::max(1.0, probe.ascent() + probe.descent());
     }
-    if (!std::isfinite(height) || height < 0.5 || height * largestAxis > MaxPixelSize)
-        return;
+    if (!std::isfinite(height) || height < 0.5 || height * mapping.largestAxis > MaxGlyphSize)
+        return std::nullopt;
     font.setPixelSize(std::max(1, qRound(height)));
-    if (state.font.width > 0) {
+    if (gdi.width > 0) {
         const QFontMetricsF natural(font);
-        const double wanted = state.font.width * scale;
+        const double wanted = gdi.width * mapping.scale;
         // Widening or narrowing distorts the glyphs on top of the mapping's squash, and FreeType
         // fails on glyphs distorted too far (a null bitmap that Qt then copies from).
-        const double widest = std::min(1000.0, 100 * MaxSquash / largestAxis);
-        const double narrowest = std::max(10.0, 100 * largestAxis / MaxSquash);
+        const double widest = std::min(1000.0, 100 * MaxSquash / mapping.largestAxis);
+        const double narrowest = std::max(10.0, 100 * mapping.largestAxis / MaxSquash);
         if (natural.averageCharWidth() > 0)
             font.setStretch(
                 qRound(std::clamp(100 * wanted / natural.averageCharWidth(), narrowest, widest)));
     }
-    const QFontMetricsF metrics(font);
+    return font;
+}
 
+// Along the baseline, in output pixels: where each character starts (empty when the font's own
+// spacing is kept) and how far the whole run advances.
+struct RunAdvances {
     QList<double> positions;
     double total = 0;
+};
+
+// Nothing when the run advances too far to show.
+std::optional<RunAdvances> runAdvances(const TextRun& run, double scale,
+                                       const QFontMetricsF& metrics) {
+    RunAdvances advances;
     if (!run.advances.isEmpty()) {
         for (qsizetype i = 0; i < run.text.size(); ++i) {
-            positions.append(total);
-            total += (i < run.advances.size() ? run.advances[i] : 0) * scale;
+            advances.positions.append(advances.total);
+            advances.total += (i < run.advances.size() ? run.advances[i] : 0) * scale;
         }
     } else {
-        total = metrics.horizontalAdvance(run.text);
+        advances.total = metrics.horizontalAdvance(run.text);
     }
-    if (!std::isfinite(total) || std::abs(total) > 1e7)
-        return;
+    if (!std::isfinite(advances.total) || std::abs(advances.total) > MaxRunAdvance)
+        return std::nullopt;
+    return advances;
+}
 
+// Where the run's baseline starts, in its own pixels, for the alignment flags.
+QPointF alignedStart(quint32 textAlign, double total, const QFontMetricsF& metrics) {
     double x = 0;
-    switch (state.textAlign & HorizontalMask) {
+    switch (textAlign & HorizontalMask) {
     case Center:
         x = -total / 2;
         break;
@@ -143,7 +170,7 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         break;
     }
     double y = metrics.ascent();
-    switch (state.textAlign & VerticalMask) {
+    switch (textAlign & VerticalMask) {
     case Baseline:
         y = 0;
         break;
@@ -153,17 +180,23 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
     default:
         break;
     }
+    return QPointF(x, y);
+}
 
-    // Charged in a path bracket too: outlining the glyphs is most of the work.
-    const QRectF textBox(x, y - metrics.ascent(), total, metrics.height());
-    canvas.chargeDrawing(local.mapRect(textBox), TextPixelCost, run.text.size() * GlyphElements);
-    if (dc.pathOpen()) {
-        QPainterPath glyphs;
-        glyphs.addText(QPointF(x, y), font, run.text);
-        dc.openPath().addPath(local.map(glyphs));
-        return;
-    }
+// A run laid out in its own pixels, and where those lie in output pixels.
+struct PlacedRun {
+    QTransform toOutput;
+    QFont font;
+    QPointF start;           // of the baseline
+    QList<double> positions; // from start; empty keeps the font's spacing
+    QRectF box;              // the characters' cells
+};
 
+// Paints the run's rectangle (filled, clipping or both, as its options ask), then the text.
+void paintRun(GdiCanvas& canvas, const TextRun& run, const PlacedRun& placed) {
+    const DeviceContext::State& state = canvas.context().state();
+    QPainter& painter = canvas.target();
+    const QTransform toOutput = canvas.context().logicalToOutput();
     if (run.rect && (run.options & TextRun::Opaque))
         canvas.chargeDrawing(toOutput.mapRect(run.rect->normalized()), 1);
     canvas.applyClip();
@@ -178,25 +211,70 @@ void drawText(GdiCanvas& canvas, const TextRun& run) {
         if (run.options & TextRun::Clipped)
             painter.setClipPath(box, Qt::IntersectClip);
     }
-    painter.setTransform(local);
-    canvas.markPainted(local.mapRect(textBox));
+    painter.setTransform(placed.toOutput);
+    canvas.markPainted(placed.toOutput.mapRect(placed.box));
     if (state.opaqueBackground && !run.text.isEmpty())
-        painter.fillRect(textBox, state.backgroundColor);
-    painter.setFont(font);
+        painter.fillRect(placed.box, state.backgroundColor);
+    painter.setFont(placed.font);
     painter.setPen(state.textColor);
-    if (positions.isEmpty()) {
-        painter.drawText(QPointF(x, y), run.text);
+    if (placed.positions.isEmpty()) {
+        painter.drawText(placed.start, run.text);
     } else {
         for (qsizetype i = 0; i < run.text.size(); ++i)
-            painter.drawText(QPointF(x + positions[i], y), QString(run.text[i]));
+            painter.drawText(QPointF(placed.start.x() + placed.positions[i], placed.start.y()),
+                             QString(run.text[i]));
     }
     painter.restore();
+}
 
-    if (state.textAlign & UpdateCp) {
-        const double advance = total / scale;
-        if ((state.textAlign & HorizontalMask) == Right)
-            dc.state().position.rx() -= advance;
-        else if ((state.textAlign & HorizontalMask) != Center)
-            dc.state().position.rx() += advance;
+// Where a run that starts at the current position leaves it; centred text leaves it in place.
+QPointF positionAfter(QPointF position, quint32 textAlign, double advance) {
+    if ((textAlign & HorizontalMask) == Right)
+        position.rx() -= advance;
+    else if ((textAlign & HorizontalMask) != Center)
+        position.rx() += advance;
+    return position;
+}
+} // namespace
+
+void drawText(GdiCanvas& canvas, const TextRun& run) {
+    DeviceContext& dc = canvas.context();
+    const DeviceContext::State& state = dc.state();
+    if (run.text.isEmpty() && !(run.options & TextRun::Opaque))
+        return;
+
+    const QTransform toOutput = dc.logicalToOutput();
+    const std::optional<GlyphMapping> mapping = glyphMapping(toOutput);
+    if (!mapping)
+        return;
+    const QPointF reference = state.textAlign & UpdateCp ? state.position : run.reference;
+    const std::optional<QTransform> runToOutput =
+        runTransform(toOutput, *mapping, reference, state.font.escapement);
+    if (!runToOutput)
+        return;
+    const std::optional<QFont> font = scaledFont(state.font, *mapping);
+    if (!font)
+        return;
+    const QFontMetricsF metrics(*font);
+    const std::optional<RunAdvances> advances = runAdvances(run, mapping->scale, metrics);
+    if (!advances)
+        return;
+    const QPointF start = alignedStart(state.textAlign, advances->total, metrics);
+    const PlacedRun placed{
+        *runToOutput, *font, start, advances->positions,
+        QRectF(start.x(), start.y() - metrics.ascent(), advances->total, metrics.height())};
+
+    // Charged in a path bracket too: outlining the glyphs is most of the work.
+    canvas.chargeDrawing(placed.toOutput.mapRect(placed.box), TextPixelCost,
+                         run.text.size() * GlyphElements);
+    if (dc.pathOpen()) {
+        QPainterPath glyphs;
+        glyphs.addText(placed.start, placed.font, run.text);
+        dc.openPath().addPath(placed.toOutput.map(glyphs));
+        return;
     }
+    paintRun(canvas, run, placed);
+    if (state.textAlign & UpdateCp)
+        dc.state().position =
+            positionAfter(state.position, state.textAlign, advances->total / mapping->scale);
 }

@@ -18,11 +18,12 @@ namespace {
 enum Mode : quint32 { RectHorizontal = 0, RectVertical = 1, Triangle = 2 };
 
 constexpr qsizetype VertexSize = 16;
-// One record shades at most this many times the picture's pixels (and at least a million):
+// One record's shading quota is this many times the picture's pixels (and at least a million):
 // real pictures shade each pixel about once; the rest is left undrawn, so that a record of many
-// picture-sized triangles cannot hold the program up.
-constexpr qint64 PicturesPerRecord = 4;
-constexpr qint64 MinPixelsPerRecord = qint64{1} << 20;
+// picture-sized triangles cannot hold the program up. Unlike the work budget, which refuses the
+// whole file, the quota only leaves shapes out.
+constexpr qint64 QuotaPictures = 4;
+constexpr qint64 MinQuotaPixels = qint64{1} << 20;
 // Each pixel's colour is worked out on its own: 30 ns a pixel in a Release build, as much as 45
 // solidly filled pixels.
 constexpr double ShadedPixelCost = 45;
@@ -53,8 +54,8 @@ public:
     explicit Shader(GdiCanvas& canvas) : canvas(canvas) {
         const QPaintDevice* device = canvas.target().device();
         reach = QRect(0, 0, device->width(), device->height());
-        budget = std::max(MinPixelsPerRecord,
-                          PicturesPerRecord * device->width() * qint64{device->height()});
+        quota =
+            std::max(MinQuotaPixels, QuotaPictures * device->width() * qint64{device->height()});
         if (const auto& clip = canvas.context().state().clip)
             reach &= clip->boundingRect().toAlignedRect();
     }
@@ -72,9 +73,9 @@ public:
                   QPoint(int(std::ceil(std::clamp(box.right(), -1e7, 1e7))) - 1,
                          int(std::ceil(std::clamp(box.bottom(), -1e7, 1e7))) - 1)) &
             reach;
-        if (pixels.isEmpty() || budget < qint64{pixels.width()} * pixels.height())
+        if (pixels.isEmpty() || quota < qint64{pixels.width()} * pixels.height())
             return;
-        budget -= qint64{pixels.width()} * pixels.height();
+        quota -= qint64{pixels.width()} * pixels.height();
         canvas.chargePixels(double(pixels.width()) * pixels.height(), ShadedPixelCost);
         canvas.applyClip();
         QPainter& painter = canvas.target();
@@ -97,7 +98,7 @@ public:
 private:
     GdiCanvas& canvas;
     QRect reach;
-    qint64 budget = 0;
+    qint64 quota = 0; // the pixels the record may still shade
 };
 
 // The colour runs along x (or y) from the first vertex's position to the second's; GDI gives
