@@ -88,6 +88,12 @@ protected:
     }
 
     void create() {
+        makeForms();
+        window->showAtStart();
+    }
+
+    // Start-up up to the run step.
+    void makeForms() {
         window = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
         Tolvane = window.get();
@@ -97,7 +103,6 @@ protected:
         application().dispatch([&] { alarm->FormCreate(); });
         about = std::make_unique<TAbout>(window.get());
         About = about.get();
-        window->showAtStart();
     }
 
     // Started as with a notification area: kept hidden in its stored, minimised state, as
@@ -343,29 +348,86 @@ bool iconAdded(CallLog& log) {
     return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
 }
 
-// A panel that comes while the forms are made, before the window's start-up show: only the icon.
-TEST_F(ClockWindow, AnAreaThatComesBeforeTheStartUpShowGetsOnlyTheIcon) {
-    area.setAvailable(false);
-    window = std::make_unique<TTolvane>(
-        ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
-    area.setAvailable(true);
-    EXPECT_TRUE(iconAdded(log));
-    window->showAtStart();
-    runWhatIsQueued();
-    EXPECT_FALSE(window->isVisible());
-    outlast(TrayFallback::startGrace);
-    EXPECT_FALSE(window->isVisible());
+// Where the clock is once start-up is over, for each way the notification area can come and go
+// around it: only the icon, or the window at normal size once the start grace is over, and not
+// before it.
+struct StartUpCase {
+    const char* name;
+    bool areaAtFirst;                                     // when the window is made
+    std::function<void(FakeNotificationArea&)> formsMade; // before the run step
+    std::function<void(FakeNotificationArea&)> runStep;   // right after it, within the grace
+    bool windowComesUp;
+};
+
+void PrintTo(const StartUpCase& row, std::ostream* out) {
+    *out << row.name;
 }
 
-// A panel that comes up a moment after the program: only the icon, as if it had been first.
-TEST_F(ClockWindow, AnAreaThatComesWithinTheStartGraceGetsOnlyTheIcon) {
-    area.setAvailable(false);
-    create();
-    area.setAvailable(true);
-    EXPECT_TRUE(iconAdded(log));
+class StartUp : public ClockWindow, public testing::WithParamInterface<StartUpCase> {};
+
+TEST_P(StartUp, OnlyTheIconWithTheAreaTheWindowAfterTheGraceWithout) {
+    const StartUpCase& row = GetParam();
+    area.setAvailable(row.areaAtFirst);
+    makeForms();
+    if (row.formsMade)
+        row.formsMade(area);
+    QElapsedTimer sinceRunStep;
+    sinceRunStep.start();
+    window->showAtStart();
+    if (row.runStep)
+        row.runStep(area);
+    runWhatIsQueued();
+    // The grace's timer cannot have fired yet, unless the machine took that long for the queue.
+    if (std::chrono::milliseconds(sinceRunStep.elapsed()) < TrayFallback::startGrace) {
+        EXPECT_FALSE(window->isVisible()) << "shown before the grace was over";
+    }
     outlast(TrayFallback::startGrace);
-    EXPECT_FALSE(window->isVisible());
+    if (row.windowComesUp) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
+    }
+    // What the icon queued before cannot take it away again.
+    runWhatIsQueued();
+    EXPECT_EQ(window->isVisible(), row.windowComesUp);
+    if (row.windowComesUp) {
+        EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+    }
+    EXPECT_EQ(iconAdded(log), !row.windowComesUp) << "the icon's last call to the area";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockWindow, StartUp,
+    testing::Values(
+        // The usual start: the icon, and the window hidden in the area as the icon asked.
+        StartUpCase{"AreaThere", true, {}, {}, false},
+        // Nothing else could reach the clock: the window, once the grace has passed.
+        StartUpCase{"NoArea", false, {}, {}, true},
+        // A panel that comes while the forms are made, with the window stored at normal size
+        // and so not hidden by the icon: still only the icon.
+        StartUpCase{"AreaComesBeforeTheRunStep",
+                    false,
+                    [](FakeNotificationArea& area) { area.setAvailable(true); },
+                    {},
+                    false},
+        // A panel that comes up a moment after the program: as if it had been first.
+        StartUpCase{"AreaComesWithinTheGrace",
+                    false,
+                    {},
+                    [](FakeNotificationArea& area) { area.setAvailable(true); },
+                    false},
+        // The area went after the icon's loaded step had queued its hides: the window comes
+        // after them, and stays.
+        StartUpCase{"AreaGoesBeforeTheRunStep",
+                    true,
+                    [](FakeNotificationArea& area) { area.setAvailable(false); },
+                    {},
+                    true},
+        // The same while the start-up hides still wait in the queue at the run step.
+        StartUpCase{"AreaGoesWhileTheStartUpHidesWait",
+                    true,
+                    {},
+                    [](FakeNotificationArea& area) { area.setAvailable(false); },
+                    true}),
+    [](const testing::TestParamInfo<StartUpCase>& info) { return info.param.name; });
 
 // A panel that comes later still: the window that stood in for it goes back into it.
 TEST_F(ClockWindow, AnAreaThatComesAfterTheStartGraceTakesTheWindowBack) {
@@ -430,18 +492,6 @@ TEST_F(ClockWindow, AnOpenWindowStaysWhileTheAreaGoesAndComes) {
     area.setAvailable(true);
     runWhatIsQueued();
     EXPECT_TRUE(window->isVisible());
-}
-
-// The area can go while the hides the icon asked for at start-up are still queued: the clock
-// must come up after them, not be taken away again by them.
-TEST_F(ClockWindow, WhenTheNotificationAreaGoesDuringStartUpTheClockStaysUp) {
-    create();
-    area.setAvailable(false);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return window->isVisible() && !window->isMinimized(); }, deadlineMs));
-    runWhatIsQueued();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->isMinimized());
 }
 
 // The font dialog's controls, found by their names as a person finds them by their labels.
