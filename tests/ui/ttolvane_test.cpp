@@ -351,11 +351,13 @@ bool iconAdded(CallLog& log) {
 // Where the clock is once start-up is over, for each way the notification area can come and go
 // around it: only the icon, or the window at normal size once the start grace is over, and not
 // before it.
+// When the area turns the other way from how it was when the window was made.
+enum class AreaTurns { Never, BeforeTheRunStep, RightAfterIt };
+
 struct StartUpCase {
     const char* name;
-    bool areaAtFirst;                                     // when the window is made
-    std::function<void(FakeNotificationArea&)> formsMade; // before the run step
-    std::function<void(FakeNotificationArea&)> runStep;   // right after it, within the grace
+    bool areaAtFirst;
+    AreaTurns turns;
     bool windowComesUp;
 };
 
@@ -369,13 +371,13 @@ TEST_P(StartUp, OnlyTheIconWithTheAreaTheWindowAfterTheGraceWithout) {
     const StartUpCase& row = GetParam();
     area.setAvailable(row.areaAtFirst);
     makeForms();
-    if (row.formsMade)
-        row.formsMade(area);
+    if (row.turns == AreaTurns::BeforeTheRunStep)
+        area.setAvailable(!row.areaAtFirst);
     QElapsedTimer sinceRunStep;
     sinceRunStep.start();
     window->showAtStart();
-    if (row.runStep)
-        row.runStep(area);
+    if (row.turns == AreaTurns::RightAfterIt)
+        area.setAvailable(!row.areaAtFirst);
     runWhatIsQueued();
     // The grace's timer cannot have fired yet, unless the machine took that long for the queue.
     if (std::chrono::milliseconds(sinceRunStep.elapsed()) < TrayFallback::startGrace) {
@@ -398,35 +400,19 @@ INSTANTIATE_TEST_SUITE_P(
     ClockWindow, StartUp,
     testing::Values(
         // The usual start: the icon, and the window hidden in the area as the icon asked.
-        StartUpCase{"AreaThere", true, {}, {}, false},
+        StartUpCase{"AreaThere", true, AreaTurns::Never, false},
         // Nothing else could reach the clock: the window, once the grace has passed.
-        StartUpCase{"NoArea", false, {}, {}, true},
+        StartUpCase{"NoArea", false, AreaTurns::Never, true},
         // A panel that comes while the forms are made, with the window stored at normal size
         // and so not hidden by the icon: still only the icon.
-        StartUpCase{"AreaComesBeforeTheRunStep",
-                    false,
-                    [](FakeNotificationArea& area) { area.setAvailable(true); },
-                    {},
-                    false},
+        StartUpCase{"AreaComesBeforeTheRunStep", false, AreaTurns::BeforeTheRunStep, false},
         // A panel that comes up a moment after the program: as if it had been first.
-        StartUpCase{"AreaComesWithinTheGrace",
-                    false,
-                    {},
-                    [](FakeNotificationArea& area) { area.setAvailable(true); },
-                    false},
+        StartUpCase{"AreaComesWithinTheGrace", false, AreaTurns::RightAfterIt, false},
         // The area went after the icon's loaded step had queued its hides: the window comes
         // after them, and stays.
-        StartUpCase{"AreaGoesBeforeTheRunStep",
-                    true,
-                    [](FakeNotificationArea& area) { area.setAvailable(false); },
-                    {},
-                    true},
+        StartUpCase{"AreaGoesBeforeTheRunStep", true, AreaTurns::BeforeTheRunStep, true},
         // The same while the start-up hides still wait in the queue at the run step.
-        StartUpCase{"AreaGoesWhileTheStartUpHidesWait",
-                    true,
-                    {},
-                    [](FakeNotificationArea& area) { area.setAvailable(false); },
-                    true}),
+        StartUpCase{"AreaGoesWhileTheStartUpHidesWait", true, AreaTurns::RightAfterIt, true}),
     [](const testing::TestParamInfo<StartUpCase>& info) { return info.param.name; });
 
 // A panel that comes later still: the window that stood in for it goes back into it.
