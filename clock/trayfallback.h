@@ -20,13 +20,13 @@ class WindowDisplay;
 // comes. The tray icon follows the area at once.
 //
 // Start-up takes the decision once, in three steps the clock window makes in this order:
-// storedWindowState() before the tray icon's loaded step, the fallback made right after it, and
-// start() at the run step. With the area there, the stored state is minimised, so the icon's
-// loaded step hides the window and the application window, and the window is never shown;
+// storedWindowState() before the tray icon's Loaded(), the fallback made right after it, and
+// start() once the event loop runs. With the area there, the stored state is minimised, so the
+// icon's Loaded() hides the window and the application window, and the window is never shown;
 // without one it is stored normal, as minimised it would be hidden where nobody can reach it.
 //
 // The ordering rule: the tray icon hides the window and the application window through the event
-// queue (at its loaded step, and again after every hide of the window), and a queued hide cannot
+// queue (in its Loaded(), and again after every hide of the window), and a queued hide cannot
 // be called back. So nothing here shows or hides the window at once: a show goes through the
 // queue behind every hide queued before it (the area can go while the start-up hides still wait),
 // and the hide of a window that stood in for the area goes through it behind a show queued just
@@ -39,19 +39,19 @@ public:
     static constexpr std::chrono::milliseconds startGrace{2000};
     static constexpr std::chrono::milliseconds returnGrace{3000};
 
-    // The window's state as its layout stores it, set once before the tray icon's loaded step:
+    // The window's state as its layout stores it, set once before the tray icon's Loaded():
     // a later change from minimised to normal would make Qt map the hidden window, unpainted.
     static Qt::WindowState storedWindowState(NotificationArea& area);
 
-    // Made right after the tray icon's loaded step; follows the area from then on, starting with
+    // Made right after the tray icon's Loaded(); follows the area from then on, starting with
     // the way it is now: the area can have gone or come while the window's components were made.
     // bringUp shows the window at normal size and in front. All must outlive the fallback.
     TrayFallback(NotificationArea& area, TTrayIcon& icon, WindowDisplay& display, QWidget& window,
                  std::function<void()> bringUp);
     ~TrayFallback() override;
 
-    // The run step, once the forms are made: with the icon in the area nothing more (the window
-    // stays hidden, as the icon's loaded step asked); without it the start grace begins.
+    // Once the forms are made and the event loop runs: with the icon in the area nothing more (the
+    // window stays hidden, as the icon's Loaded() asked); without it the start grace begins.
     void start();
 
     // The user brought the window up: it stays when the area comes.

@@ -45,7 +45,7 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     ui->setupUi(this);
     setWindowIcon(services.icon);
     // The first of the three steps of the start-up decision (TrayFallback): minimised with the
-    // notification area there, so that the tray icon's loaded step sends the window to it.
+    // notification area there, so that the tray icon's Loaded() sends the window to it.
     setWindowState(TrayFallback::storedWindowState(notificationArea));
     ui->Time1->setFont(Fonts::msSansSerif(43, QFont::Bold));
     ui->Date1->setFont(Fonts::msSansSerif(20, QFont::Bold));
@@ -56,7 +56,7 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     }
     move(position);
     buildComponents(services.icon);
-    // With the area there, the tray icon's loaded step queues the hides of this window and of
+    // With the area there, the tray icon's Loaded() queues the hides of this window and of
     // the application window and puts the icon into the area; the fallback, made right after
     // it, follows the area from then on.
     TrayIcon1->Loaded();

@@ -92,7 +92,7 @@ protected:
         window->showAtStart();
     }
 
-    // Start-up up to the run step.
+    // Start-up up to the start of the event loop.
     void makeForms() {
         window = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
@@ -408,10 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpCase{"AreaComesBeforeTheRunStep", false, AreaTurns::BeforeTheRunStep, false},
         // A panel that comes up a moment after the program: as if it had been first.
         StartUpCase{"AreaComesWithinTheGrace", false, AreaTurns::RightAfterIt, false},
-        // The area went after the icon's loaded step had queued its hides: the window comes
+        // The area went after the icon's Loaded() had queued its hides: the window comes
         // after them, and stays.
         StartUpCase{"AreaGoesBeforeTheRunStep", true, AreaTurns::BeforeTheRunStep, true},
-        // The same while the start-up hides still wait in the queue at the run step.
+        // The same while the start-up hides still wait in the queue when the event loop starts.
         StartUpCase{"AreaGoesWhileTheStartUpHidesWait", true, AreaTurns::RightAfterIt, true}),
     [](const testing::TestParamInfo<StartUpCase>& info) { return info.param.name; });
 
