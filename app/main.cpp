@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
 
         QObject::connect(&instance, &SingleInstance::activationRequested, clockWindow.get(),
                          &TTolvane::TrayIcon1DblClick);
+        // Only the icon with the notification area there, the window without one: the tray
+        // fallback decides where the clock starts, and in what order (clock/trayfallback.h).
         clockWindow->showAtStart();
     });
 }

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clock/trayfallback.h"
 
+#include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/notificationarea.h"
+#include "platform/windowing/windowdisplay.h"
 #include "trayicon/ttrayicon.h"
 
 #include <QApplication>
 #include <QWidget>
 
-TrayFallback::TrayFallback(NotificationArea& area, TTrayIcon& icon, QWidget& window,
-                           std::function<void()> bringUp)
-    : area(area), icon(icon), window(window), bringUp(std::move(bringUp)) {
+Qt::WindowState TrayFallback::storedWindowState(NotificationArea& area) {
+    return area.isAvailable() ? Qt::WindowMinimized : Qt::WindowNoState;
+}
+
+TrayFallback::TrayFallback(NotificationArea& area, TTrayIcon& icon, WindowDisplay& display,
+                           QWidget& window, std::function<void()> bringUp)
+    : area(area), icon(icon), display(display), window(window), bringUp(std::move(bringUp)) {
     grace.setSingleShot(true);
     connect(&grace, &QTimer::timeout, this, &TrayFallback::areaStayedAway);
+    icon.SetEnabled(area.isAvailable());
     area.setAvailabilityChanged([this](bool available) { areaChanged(available); });
 }
 
@@ -19,8 +26,9 @@ TrayFallback::~TrayFallback() {
     area.setAvailabilityChanged({});
 }
 
-void TrayFallback::awaitArea() {
-    grace.start(startGrace);
+void TrayFallback::start() {
+    if (!icon.Enabled())
+        grace.start(startGrace);
 }
 
 void TrayFallback::areaChanged(bool available) {
@@ -33,10 +41,9 @@ void TrayFallback::areaChanged(bool available) {
     }
     grace.stop();
     // As if the program had been started with the area there: only the icon. A dialog open
-    // over the window means the user is at work in it. Through the queue, so that a show the
-    // grace queued just before cannot come after the hide.
+    // over the window means the user is at work in it.
     if (shownForArea && !QApplication::activeModalWidget())
-        QMetaObject::invokeMethod(&window, &QWidget::hide, Qt::QueuedConnection);
+        hideThroughQueue();
     shownForArea = false;
 }
 
@@ -44,6 +51,20 @@ void TrayFallback::areaStayedAway() {
     // A window the user has on screen is left as it is.
     if (window.isVisible() && !window.isMinimized())
         return;
-    bringUp();
+    showThroughQueue();
     shownForArea = true;
+}
+
+void TrayFallback::showThroughQueue() {
+    // next: QtWindowSystem::showWindow puts the program back on the taskbar, then bringUp shows
+    // the window, both after the hides already queued.
+    display.showWindowAsync(display.applicationWindow(), SW_RESTORE);
+    QMetaObject::invokeMethod(
+        this, [this] { bringUp(); }, Qt::QueuedConnection);
+}
+
+void TrayFallback::hideThroughQueue() {
+    // next: the window's hide, after a show queued before it; the tray icon then hides the
+    // application window too (TTrayIcon::OwnerWndProc).
+    QMetaObject::invokeMethod(&window, &QWidget::hide, Qt::QueuedConnection);
 }

@@ -10,12 +10,27 @@
 class NotificationArea;
 class QWidget;
 class TTrayIcon;
+class WindowDisplay;
 
-// Puts the clock window on screen while the notification area is missing, where the hidden
-// clock could not be reached, and takes it back to the area when the area comes. The window
-// waits for a short grace first: at start-up, as a panel often comes up a moment after the
-// programs of a login; and when the area goes, as a panel that restarts is back within it.
-// The tray icon follows the area at once.
+// Where the clock is, decided here and nowhere else: with the notification area there, only the
+// tray icon; while it is missing, the clock window at normal size, as the hidden clock could not
+// be reached. The window waits for a short grace first: at start-up, as a panel often comes up a
+// moment after the programs of a login; and when the area goes, as a panel that restarts is back
+// within it. A window that came up only for the missing area goes back into it when the area
+// comes. The tray icon follows the area at once.
+//
+// Start-up takes the decision once, in three steps the clock window makes in this order:
+// storedWindowState() before the tray icon's Loaded(), the fallback made right after it, and
+// start() once the event loop runs. With the area there, the stored state is minimised, so the
+// icon's Loaded() hides the window and the application window, and the window is never shown;
+// without one it is stored normal, as minimised it would be hidden where nobody can reach it.
+//
+// The ordering rule: the tray icon hides the window and the application window through the event
+// queue (in its Loaded(), and again after every hide of the window), and a queued hide cannot
+// be called back. So nothing here shows or hides the window at once: a show goes through the
+// queue behind every hide queued before it (the area can go while the start-up hides still wait),
+// and the hide of a window that stood in for the area goes through it behind a show queued just
+// before.
 class TrayFallback final : public QObject {
     Q_OBJECT
 public:
@@ -24,14 +39,20 @@ public:
     static constexpr std::chrono::milliseconds startGrace{2000};
     static constexpr std::chrono::milliseconds returnGrace{3000};
 
+    // The window's state as its layout stores it, set once before the tray icon's Loaded():
+    // a later change from minimised to normal would make Qt map the hidden window, unpainted.
+    static Qt::WindowState storedWindowState(NotificationArea& area);
+
+    // Made right after the tray icon's Loaded(); follows the area from then on, starting with
+    // the way it is now: the area can have gone or come while the window's components were made.
     // bringUp shows the window at normal size and in front. All must outlive the fallback.
-    TrayFallback(NotificationArea& area, TTrayIcon& icon, QWidget& window,
+    TrayFallback(NotificationArea& area, TTrayIcon& icon, WindowDisplay& display, QWidget& window,
                  std::function<void()> bringUp);
     ~TrayFallback() override;
 
-    // At the start, while the area is missing: the window comes up after the start grace
-    // unless the area comes first.
-    void awaitArea();
+    // Once the forms are made and the event loop runs: with the icon in the area nothing more (the
+    // window stays hidden, as the icon's Loaded() asked); without it the start grace begins.
+    void start();
 
     // The user brought the window up: it stays when the area comes.
     void keepWindow() { shownForArea = false; }
@@ -39,9 +60,12 @@ public:
 private:
     void areaChanged(bool available);
     void areaStayedAway();
+    void showThroughQueue();
+    void hideThroughQueue();
 
     NotificationArea& area;
     TTrayIcon& icon;
+    WindowDisplay& display;
     QWidget& window;
     std::function<void()> bringUp;
     QTimer grace;

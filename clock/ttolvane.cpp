@@ -7,7 +7,6 @@
 #include "clock/trayfallback.h"
 #include "platform/exception.h"
 #include "platform/fonts.h"
-#include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/notificationarea.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "ui_ttolvane.h"
@@ -45,11 +44,9 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
       owner(*this, services.windows) {
     ui->setupUi(this);
     setWindowIcon(services.icon);
-    // Stored minimised, so that the tray icon sends the window to the notification area.
-    // Without an area the icon would hide the clock where nobody can reach it. Set once: a
-    // later change from minimised to normal makes Qt map the hidden window, unpainted and
-    // unknown to Qt, where nothing takes it away again.
-    setWindowState(notificationArea.isAvailable() ? Qt::WindowMinimized : Qt::WindowNoState);
+    // The first of the three steps of the start-up decision (TrayFallback): minimised with the
+    // notification area there, so that the tray icon's Loaded() sends the window to it.
+    setWindowState(TrayFallback::storedWindowState(notificationArea));
     ui->Time1->setFont(Fonts::msSansSerif(43, QFont::Bold));
     ui->Date1->setFont(Fonts::msSansSerif(20, QFont::Bold));
     for (QLabel* label : {ui->Time1, ui->Date1}) {
@@ -59,12 +56,12 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     }
     move(position);
     buildComponents(services.icon);
+    // With the area there, the tray icon's Loaded() queues the hides of this window and of
+    // the application window and puts the icon into the area; the fallback, made right after
+    // it, follows the area from then on.
     TrayIcon1->Loaded();
-    // Asked again: the area can have gone or come while the components were made.
-    if (!notificationArea.isAvailable())
-        TrayIcon1->SetEnabled(false);
-    fallback = std::make_unique<TrayFallback>(notificationArea, *TrayIcon1, *this,
-                                              [this] { bringUpWithoutArea(); });
+    fallback = std::make_unique<TrayFallback>(notificationArea, *TrayIcon1, windows, *this,
+                                              [this] { bringUp(); });
     // Sized once the icon is in the notification area: measuring the menu bar loads the fonts,
     // the slowest step of start-up, which the icon need not wait for.
     resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
@@ -78,18 +75,10 @@ TTolvane::~TTolvane() {
 }
 
 void TTolvane::showAtStart() {
-    // With its icon in the notification area the window stays hidden, as the icon asked.
-    // Shown in its stored, minimised state only to be hidden again, it would race the window
-    // manager: one that takes it on after the hide (xfwm4) leaves Qt holding it for mapped, and
-    // the next show then warns. Without an area it waits a short grace for one to come.
-    if (!TrayIcon1->Enabled())
-        fallback->awaitArea();
-}
-
-void TTolvane::bringUpWithoutArea() {
-    // Shown through the queue, after any hide the icon asked for before it was disabled.
-    windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
-    QMetaObject::invokeMethod(this, &TTolvane::bringUp, Qt::QueuedConnection);
+    // Not shown in its stored, minimised state to be hidden again by the icon's queued hides:
+    // that would race the window manager, as one that takes the window on after the hide
+    // (xfwm4) leaves Qt holding it for mapped, and the next show then warns.
+    fallback->start();
 }
 
 void TTolvane::buildComponents(const QIcon& icon) {
@@ -128,6 +117,9 @@ void TTolvane::buildComponents(const QIcon& icon) {
 
     FontDialog1 = std::make_unique<FontDialog>(this);
 
+    // The window system serves as both the icon's messages and its display: the window whose
+    // hide the icon hears of and the window it then hides must be the same one, known by one
+    // handle, and hides and shows go through one queue, in the order they were asked for.
     TrayIcon1 =
         std::make_unique<TTrayIcon>(owner, TrayIconPlatform{windows, windows, notificationArea});
     TrayIcon1->SetHint(tr("Right-click for options."));
@@ -192,6 +184,8 @@ void TTolvane::closeEvent(QCloseEvent* event) {
 }
 
 void TTolvane::TrayIcon1DblClick() {
+    // Raised by the tray icon after it queued the restore of the application window (the end
+    // of a double-click's way through the message model); also "S&how" and a second start.
     fallback->keepWindow();
     bringUp();
 }

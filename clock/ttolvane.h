@@ -61,6 +61,7 @@ public:
     // Called once the forms are made, just before the event loop: with the icon in the
     // notification area the window stays hidden; without an area there is no other way to reach
     // the clock, so the window comes up at normal size unless the area comes within a short grace.
+    // The last step of the start-up decision, which TrayFallback keeps in one place.
     void showAtStart();
 
 protected:
@@ -72,7 +73,6 @@ private:
     void setDateText(std::string_view text) override;
     void buildComponents(const QIcon& icon);
     void bringUp();
-    void bringUpWithoutArea();
     QFileDialog& openDialog();
     void showModal(QDialog& form);
 

@@ -128,6 +128,8 @@ void TTrayIcon::UnhookOwner() {
 void TTrayIcon::OwnerWndProc(TMessage& message) {
     // The reason for the hide is not looked at: a hide because the owner's own owner is being
     // minimised takes the application away as much as an explicit one.
+    // next: HideApplication queues the hides, then the owner's procedure from before the hook
+    // answers; the form's own hiding comes after that.
     if (IsActive() && message.msg == WM_SHOWWINDOW && message.wParam == 0)
         HideApplication();
     message.result = SavedOwnerProc
@@ -149,6 +151,8 @@ void TTrayIcon::MessageWndProc(TMessage& message) {
             FOnClick(this);
         break;
     case WM_LBUTTONDBLCLK:
+        // next: RestoreApplication queues the application window's restore; then the owner's
+        // OnDblClick (the clock's TTolvane::TrayIcon1DblClick) shows its window.
         if (FOpenAppOn == TTrayIconOpenAppOn::ooDblClick)
             RestoreApplication();
         if (FOnDblClick)
@@ -174,6 +178,8 @@ void TTrayIcon::MessageWndProc(TMessage& message) {
 void TTrayIcon::HideApplication() {
     if (FDesigning)
         return;
+    // next, from the event loop: QtWindowSystem::showWindow hides the owner and takes the
+    // program off the taskbar (QtApplicationWindow::hide).
     platform.display.showWindowAsync(OwnerWindow, SW_HIDE);
     platform.display.showWindowAsync(platform.display.applicationWindow(), SW_HIDE);
 }
@@ -182,6 +188,8 @@ void TTrayIcon::RestoreApplication() {
     if (FDesigning)
         return;
     const WindowHandle application = platform.display.applicationWindow();
+    // next, from the event loop: QtWindowSystem::showWindow puts the program back on the
+    // taskbar and in front (QtApplicationWindow::restore).
     platform.display.showWindowAsync(application, SW_RESTORE);
     platform.display.setForegroundWindow(application);
 }

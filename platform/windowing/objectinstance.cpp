@@ -11,6 +11,7 @@ WindowProc ObjectInstance::procedure() const {
         if (!target)
             return 0;
         TMessage message{msg, wParam, lParam, 0};
+        // next: the object's method, such as TTrayIcon::MessageWndProc or OwnerWndProc.
         (*target)(message);
         return message.result;
     };

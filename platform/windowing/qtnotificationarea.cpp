@@ -152,6 +152,7 @@ void QtNotificationArea::report(Key key, QSystemTrayIcon::ActivationReason reaso
     if (found == icons.end() || found->second.callbackMessage == 0)
         return;
     const auto send = [this, &key, message = found->second.callbackMessage](LParam mouse) {
+        // next: QtWindowSystem::sendMessage, to the tray icon's message window.
         windows.sendMessage(key.first, message, key.second, mouse);
     };
     switch (reason) {

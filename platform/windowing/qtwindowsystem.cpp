@@ -53,6 +53,7 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event) {
         windowState.mapNormal(*form);
         // A spontaneous hide is the window system unmapping the window, which comes with a
         // minimise that is reported below already.
+        // next: the form's procedure, which the tray icon hooked (TTrayIcon::OwnerWndProc).
         if (!event->spontaneous())
             sendMessage(known->second, WM_SHOWWINDOW, 0, 0);
     } else if (event->type() == QEvent::Show && !event->spontaneous() &&
@@ -86,6 +87,8 @@ LResult QtWindowSystem::defWindowProc(WindowHandle, unsigned, WParam, LParam) {
 LResult QtWindowSystem::sendMessage(WindowHandle window, unsigned msg, WParam wParam,
                                     LParam lParam) {
     // A copy, since the procedure may replace itself or destroy its window while it runs.
+    // next: the window's procedure; for the tray icon's windows, the object instance bound to
+    // TTrayIcon::MessageWndProc or OwnerWndProc.
     const WindowProc procedure = windowProc(window);
     return procedure ? procedure(window, msg, wParam, lParam) : 0;
 }
@@ -117,12 +120,14 @@ WindowHandle QtWindowSystem::applicationWindow() {
 }
 
 void QtWindowSystem::showWindowAsync(WindowHandle window, int command) {
+    // next, from the event loop and behind what is queued already: showWindow.
     QMetaObject::invokeMethod(
         this, [this, window, command] { showWindow(window, command); }, Qt::QueuedConnection);
 }
 
 void QtWindowSystem::showWindow(WindowHandle window, int command) {
     if (window == applicationHandle) {
+        // next: the program off the taskbar, or back on it and in front.
         if (command == SW_HIDE)
             application.hide();
         else if (command == SW_RESTORE)
@@ -134,7 +139,9 @@ void QtWindowSystem::showWindow(WindowHandle window, int command) {
         return;
     QWidget& form = *found->second.form;
     if (command == SW_HIDE) {
-        // A form made minimised but never shown gets no hide event to come up normal by.
+        // A form made minimised but never shown gets no hide event to come up normal by. After
+        // a hide the tray icon heard of, the form is hidden again, which changes nothing; a
+        // minimised one leaves the screen.
         if (!form.isVisible())
             windowState.mapNormal(form);
         form.hide();

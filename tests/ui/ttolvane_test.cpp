@@ -88,6 +88,12 @@ protected:
     }
 
     void create() {
+        makeForms();
+        window->showAtStart();
+    }
+
+    // Start-up up to the start of the event loop.
+    void makeForms() {
         window = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
         Tolvane = window.get();
@@ -97,7 +103,6 @@ protected:
         application().dispatch([&] { alarm->FormCreate(); });
         about = std::make_unique<TAbout>(window.get());
         About = about.get();
-        window->showAtStart();
     }
 
     // Started as with a notification area: kept hidden in its stored, minimised state, as
@@ -343,29 +348,72 @@ bool iconAdded(CallLog& log) {
     return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
 }
 
-// A panel that comes while the forms are made, before the window's start-up show: only the icon.
-TEST_F(ClockWindow, AnAreaThatComesBeforeTheStartUpShowGetsOnlyTheIcon) {
-    area.setAvailable(false);
-    window = std::make_unique<TTolvane>(
-        ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
-    area.setAvailable(true);
-    EXPECT_TRUE(iconAdded(log));
-    window->showAtStart();
-    runWhatIsQueued();
-    EXPECT_FALSE(window->isVisible());
-    outlast(TrayFallback::startGrace);
-    EXPECT_FALSE(window->isVisible());
+// Where the clock is once start-up is over, for each way the notification area can come and go
+// around it: only the icon, or the window at normal size once the start grace is over, and not
+// before it.
+// When the area turns the other way from how it was when the window was made.
+enum class AreaTurns { Never, BeforeTheRunStep, RightAfterIt };
+
+struct StartUpCase {
+    const char* name;
+    bool areaAtFirst;
+    AreaTurns turns;
+    bool windowComesUp;
+};
+
+void PrintTo(const StartUpCase& row, std::ostream* out) {
+    *out << row.name;
 }
 
-// A panel that comes up a moment after the program: only the icon, as if it had been first.
-TEST_F(ClockWindow, AnAreaThatComesWithinTheStartGraceGetsOnlyTheIcon) {
-    area.setAvailable(false);
-    create();
-    area.setAvailable(true);
-    EXPECT_TRUE(iconAdded(log));
+class StartUp : public ClockWindow, public testing::WithParamInterface<StartUpCase> {};
+
+TEST_P(StartUp, OnlyTheIconWithTheAreaTheWindowAfterTheGraceWithout) {
+    const StartUpCase& row = GetParam();
+    area.setAvailable(row.areaAtFirst);
+    makeForms();
+    if (row.turns == AreaTurns::BeforeTheRunStep)
+        area.setAvailable(!row.areaAtFirst);
+    QElapsedTimer sinceRunStep;
+    sinceRunStep.start();
+    window->showAtStart();
+    if (row.turns == AreaTurns::RightAfterIt)
+        area.setAvailable(!row.areaAtFirst);
+    runWhatIsQueued();
+    // The grace's timer cannot have fired yet, unless the machine took that long for the queue.
+    if (std::chrono::milliseconds(sinceRunStep.elapsed()) < TrayFallback::startGrace) {
+        EXPECT_FALSE(window->isVisible()) << "shown before the grace was over";
+    }
     outlast(TrayFallback::startGrace);
-    EXPECT_FALSE(window->isVisible());
+    if (row.windowComesUp) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
+    }
+    // What the icon queued before cannot take it away again.
+    runWhatIsQueued();
+    EXPECT_EQ(window->isVisible(), row.windowComesUp);
+    if (row.windowComesUp) {
+        EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+    }
+    EXPECT_EQ(iconAdded(log), !row.windowComesUp) << "the icon's last call to the area";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockWindow, StartUp,
+    testing::Values(
+        // The usual start: the icon, and the window hidden in the area as the icon asked.
+        StartUpCase{"AreaThere", true, AreaTurns::Never, false},
+        // Nothing else could reach the clock: the window, once the grace has passed.
+        StartUpCase{"NoArea", false, AreaTurns::Never, true},
+        // A panel that comes while the forms are made, with the window stored at normal size
+        // and so not hidden by the icon: still only the icon.
+        StartUpCase{"AreaComesBeforeTheRunStep", false, AreaTurns::BeforeTheRunStep, false},
+        // A panel that comes up a moment after the program: as if it had been first.
+        StartUpCase{"AreaComesWithinTheGrace", false, AreaTurns::RightAfterIt, false},
+        // The area went after the icon's Loaded() had queued its hides: the window comes
+        // after them, and stays.
+        StartUpCase{"AreaGoesBeforeTheRunStep", true, AreaTurns::BeforeTheRunStep, true},
+        // The same while the start-up hides still wait in the queue when the event loop starts.
+        StartUpCase{"AreaGoesWhileTheStartUpHidesWait", true, AreaTurns::RightAfterIt, true}),
+    [](const testing::TestParamInfo<StartUpCase>& info) { return info.param.name; });
 
 // A panel that comes later still: the window that stood in for it goes back into it.
 TEST_F(ClockWindow, AnAreaThatComesAfterTheStartGraceTakesTheWindowBack) {
@@ -430,18 +478,6 @@ TEST_F(ClockWindow, AnOpenWindowStaysWhileTheAreaGoesAndComes) {
     area.setAvailable(true);
     runWhatIsQueued();
     EXPECT_TRUE(window->isVisible());
-}
-
-// The area can go while the hides the icon asked for at start-up are still queued: the clock
-// must come up after them, not be taken away again by them.
-TEST_F(ClockWindow, WhenTheNotificationAreaGoesDuringStartUpTheClockStaysUp) {
-    create();
-    area.setAvailable(false);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return window->isVisible() && !window->isMinimized(); }, deadlineMs));
-    runWhatIsQueued();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->isMinimized());
 }
 
 // The font dialog's controls, found by their names as a person finds them by their labels.
