@@ -674,6 +674,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, 6, 0, 0, 60, 5, 1, 0, 0, 10, 10, 2, 0, 10}},
         // A pen record cut after its style.
         WmfObjectCase{"PenCutShort", WmfCreatePen, {0}},
+        // A palette of fifty entries that holds one.
+        WmfObjectCase{"PaletteCutShort", WmfCreatePalette, {0x300, 50, 0x00FF, 0}},
         // A pattern brush whose bitmap header promises 2 x 2 pixels and holds none.
         WmfObjectCase{"PatternBrushWithoutItsBits",
                       WmfDibCreatePatternBrush,
