@@ -116,14 +116,13 @@ void DeviceContext::setViewportExt(QSizeF ext) {
         current.viewportExt = ext;
 }
 
-void DeviceContext::scaleWindowExt(double xNum, double xDenom, double yNum, double yDenom) {
-    if (xDenom != 0 && yDenom != 0)
-        setWindowExt(QSizeF(current.windowExt.width() * xNum / xDenom,
-                            current.windowExt.height() * yNum / yDenom));
-}
-
-void DeviceContext::scaleViewportExt(double xNum, double xDenom, double yNum, double yDenom) {
-    if (xDenom != 0 && yDenom != 0)
-        setViewportExt(QSizeF(current.viewportExt.width() * xNum / xDenom,
-                              current.viewportExt.height() * yNum / yDenom));
+void DeviceContext::scaleExt(bool window, double xNum, double xDenom, double yNum, double yDenom) {
+    if (xDenom == 0 || yDenom == 0)
+        return;
+    const QSizeF ext = window ? current.windowExt : current.viewportExt;
+    const QSizeF scaled(ext.width() * xNum / xDenom, ext.height() * yNum / yDenom);
+    if (window)
+        setWindowExt(scaled);
+    else
+        setViewportExt(scaled);
 }

@@ -65,8 +65,8 @@ public:
     // a zero denominator, would divide by zero and is ignored.
     void setWindowExt(QSizeF ext);
     void setViewportExt(QSizeF ext);
-    void scaleWindowExt(double xNum, double xDenom, double yNum, double yDenom);
-    void scaleViewportExt(double xNum, double xDenom, double yNum, double yDenom);
+    // ScaleWindowExt (window) or ScaleViewportExt.
+    void scaleExt(bool window, double xNum, double xDenom, double yNum, double yDenom);
 
     QTransform logicalToOutput() const;
     QTransform deviceToOutput() const { return output; }

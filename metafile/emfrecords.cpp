@@ -309,10 +309,7 @@ bool EmfRecords::mapping(quint32 type, ByteReader& r) {
         const double xDenom = r.i32();
         const double yNum = r.i32();
         const double yDenom = r.i32();
-        if (type == ScaleWindowExtEx)
-            dc.scaleWindowExt(xNum, xDenom, yNum, yDenom);
-        else
-            dc.scaleViewportExt(xNum, xDenom, yNum, yDenom);
+        dc.scaleExt(type == ScaleWindowExtEx, xNum, xDenom, yNum, yDenom);
         return true;
     }
     case SetWorldTransform:

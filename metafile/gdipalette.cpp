@@ -49,11 +49,10 @@ QRgb GdiPalette::colour(quint32 index) const {
 
 QList<QRgb> GdiPalette::colourTable(const QList<quint16>& indices) const {
     const QList<Entry>& list = entries();
-    const qsizetype used = std::min(list.size(), indices.size());
     QList<QRgb> table;
     table.reserve(indices.size());
     for (const quint16 index : indices)
-        table.append(used > 0 ? list[index % used].colour : qRgb(0, 0, 0));
+        table.append(list.isEmpty() ? qRgb(0, 0, 0) : list[index % list.size()].colour);
     return table;
 }
 

@@ -30,8 +30,7 @@ public:
     // The colour of a PALETTEINDEX: an index past the end takes entry 0, as GDI does.
     QRgb colour(quint32 index) const;
     // The colours of a DIB_PAL_COLORS bitmap's colour table of indices. As GDI does, an index
-    // wraps around the palette's first entries, as many as the table has; an empty palette
-    // gives black.
+    // past the end wraps around the palette; an empty palette gives black.
     QList<QRgb> colourTable(const QList<quint16>& indices) const;
 
     // SetPaletteEntries: entries from start on, those past the end dropped. The stock palette

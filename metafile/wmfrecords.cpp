@@ -351,10 +351,7 @@ void WmfRecords::mapping(quint16 function, ByteReader& r) {
         const double yNum = r.i16();
         const double xDenom = r.i16();
         const double xNum = r.i16();
-        if (function == ScaleWindowExt)
-            dc.scaleWindowExt(xNum, xDenom, yNum, yDenom);
-        else
-            dc.scaleViewportExt(xNum, xDenom, yNum, yDenom);
+        dc.scaleExt(function == ScaleWindowExt, xNum, xDenom, yNum, yDenom);
         return;
     }
     const QPointF value = pointYX(r);
