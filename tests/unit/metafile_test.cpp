@@ -586,6 +586,17 @@ QByteArray pageZigzagEmf() {
     return emf.bytes();
 }
 
+// Palettes of one entry each, in slots 1 to count, then grown to the largest a palette can be:
+// each grow is one small record that takes half a megabyte.
+QByteArray largestPalettesEmf(int count) {
+    EmfBuilder emf;
+    emf.handles(quint16(count + 1));
+    for (quint32 slot = 1; slot <= quint32(count); ++slot)
+        emf.record(EmrCreatePalette, {slot, 0x300 | 1 << 16, 0})
+            .record(EmrResizePalette, {slot, 0xFFFF});
+    return emf.bytes();
+}
+
 struct CostCase {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -631,7 +642,11 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"HundredFloodFillsOn1000Px", [] { return pageFloodFillsEmf(100, 1000); }, false},
         CostCase{"TwoGradientsOn1000Px", [] { return pageGradientsEmf(2, 1000); }, true},
         CostCase{"TwoFloodFillsOn1000Px", [] { return pageFloodFillsEmf(2, 1000); }, true},
-        CostCase{"TwoTernaryBlitsOn1000Px", [] { return pageTernaryBlitsEmf(2, 1000); }, true}),
+        CostCase{"TwoTernaryBlitsOn1000Px", [] { return pageTernaryBlitsEmf(2, 1000); }, true},
+        // Palette entries last the whole play: a thousand palettes of the largest size would
+        // hold half a gigabyte, ten of them (5 MB) are far more than any picture has.
+        CostCase{"ThousandLargestPalettes", [] { return largestPalettesEmf(1000); }, false},
+        CostCase{"TenLargestPalettes", [] { return largestPalettesEmf(10); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
