@@ -241,6 +241,20 @@ private:
     QByteArray records;
 };
 
+// The placeable header that goes before a WMF: its bounding box in logical units, at the units
+// per inch given.
+inline QByteArray placeableHeader(const QRect& box, quint16 unitsPerInch) {
+    QByteArray header;
+    appendLe32(header, 0x9AC6CDD7);
+    for (int v : {0, box.left(), box.top(), box.right(), box.bottom(), int(unitsPerInch), 0, 0})
+        appendLe16(header, quint16(v));
+    quint16 checksum = 0;
+    for (qsizetype i = 0; i < 20; i += 2)
+        checksum ^= qFromLittleEndian<quint16>(header.constData() + i);
+    appendLe16(header, checksum);
+    return header;
+}
+
 // The picture black on its left half (to x = 50) and white on its right, then a yellow brush
 // selected (in slot 1): the destination (D) and brush (P) of the raster operation tests.
 inline EmfBuilder& blackLeftYellowBrush(EmfBuilder& emf) {

@@ -24,18 +24,22 @@ quint16 word(int value) {
 }
 
 // The records, then the rectangle filled black with no outline; a window of 200 x 200 units.
-std::function<QByteArray()> wmf(std::function<void(WmfBuilder&)> records, QRect box) {
-    return [records = std::move(records), box] {
+// Placeable, the file's box is the window at 192 units per inch.
+std::function<QByteArray()> wmf(std::function<void(WmfBuilder&)> records, QRect box,
+                                bool placeable = false) {
+    return [records = std::move(records), box, placeable] {
         WmfBuilder wmf;
         wmf.record(WmfSetWindowExt, {200, 200});
         records(wmf);
-        return wmf.record(WmfCreatePen, {5, 0, 0, 0, 0})
+        wmf.record(WmfCreatePen, {5, 0, 0, 0, 0})
             .record(WmfCreateBrush, {0, 0, 0, 0})
             .record(WmfSelectObject, {0})
             .record(WmfSelectObject, {1})
             .record(WmfRectangle,
-                    {word(box.bottom()), word(box.right()), word(box.top()), word(box.left())})
-            .bytes();
+                    {word(box.bottom()), word(box.right()), word(box.top()), word(box.left())});
+        QRect window;
+        window.setCoords(0, 0, 200, 200);
+        return (placeable ? placeableHeader(window, 192) : QByteArray()) + wmf.bytes();
     };
 }
 
@@ -86,6 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
             "TextModeDrawsInTargetPixels",
             wmf([](WmfBuilder& w) { w.record(WmfSetMapMode, {MmText}); }, corners(0, 0, 40, 40)),
             square(0, 0, 40)},
+        // a placeable file too: the program's viewport is the target, not the file's box
+        DrawnCase{"TextModeInAPlaceableFile",
+                  wmf([](WmfBuilder& w) { w.record(WmfSetMapMode, {MmText}); },
+                      corners(0, 0, 40, 40), true),
+                  square(0, 0, 40)},
+        DrawnCase{"ViewportExtentInAPlaceableFile",
+                  wmf(
+                      [](WmfBuilder& w) {
+                          w.record(WmfSetViewportExt, {50, 50});
+                      },
+                      corners(0, 0, 200, 200), true),
+                  square(0, 0, 50)},
         // and takes no extent
         DrawnCase{"TextModeIgnoresTheWindowExtent",
                   wmf(
