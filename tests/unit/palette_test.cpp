@@ -317,6 +317,29 @@ INSTANTIATE_TEST_SUITE_P(
                       wmf.record(WmfSelectPalette, {0}).record(WmfRealizePalette, {});
                   }),
                   PaletteColours},
+        // a 24-bit bitmap's colour table suggests colours for palette devices only, but its two
+        // indices lie between the header and the pixels
+        DrawnCase{"DeepBitmapsPixelsFollowTheirTable",
+                  [] {
+                      WmfBuilder wmf;
+                      std::vector<quint16> words{quint16(SrcCopy),
+                                                 quint16(SrcCopy >> 16),
+                                                 DibPalColors,
+                                                 2,
+                                                 2,
+                                                 0,
+                                                 0,
+                                                 100,
+                                                 100,
+                                                 0,
+                                                 0};
+                      for (quint32 w :
+                           {40u, 2u, 2u, 1u | 24u << 16, 0u, 0u, 0u, 0u, 2u, 0u, 0x00010000u,
+                            0x00FF0000u, 0x000000FFu, 0x000000FFu, 0x0000FFFFu})
+                          words.insert(words.end(), {quint16(w), quint16(w >> 16)});
+                      return wmf.record(WmfStretchDib, words).bytes();
+                  },
+                  PaletteColours},
         DrawnCase{"StretchDibWithoutAPalette", wmfBitmap([](WmfBuilder&) {}, StockIndices),
                   PaletteColours},
         // SetDIBitsToDevice: the bitmap at its own size at (10, 10)
