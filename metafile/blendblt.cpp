@@ -25,8 +25,7 @@ struct Blit {
     QImage image; // decoded
 };
 
-// Nothing when there is no bitmap, its colours index a palette this player does not keep, or
-// its compression is one it does not decode.
+// Nothing when there is no bitmap, or its compression is one the player does not decode.
 std::optional<Blit> readBlit(GdiCanvas& canvas, ByteReader& r) {
     Blit blit;
     r.skip(16); // bounds
@@ -41,12 +40,11 @@ std::optional<Blit> readBlit(GdiCanvas& canvas, ByteReader& r) {
     blit.bitmap = readRecordBitmap(r);
     const double cxSrc = r.i32();
     const double cySrc = r.i32();
-    const std::optional<QImage> image = decodeRecordBitmap(blit.bitmap);
-    if (!image || image->isNull())
+    blit.image = decodeRecordBitmap(blit.bitmap, canvas.context().state().palette);
+    if (blit.image.isNull())
         return std::nullopt;
     // decoded, then taken pixel by pixel once more (alpha, transparent colour)
-    canvas.chargePixels(double(image->width()) * image->height(), 2);
-    blit.image = *image;
+    canvas.chargePixels(double(blit.image.width()) * blit.image.height(), 2);
     blit.destination = QRectF(xDest, yDest, cxDest, cyDest);
     blit.source = QRectF(xSrc, ySrc, cxSrc, cySrc);
     return blit;

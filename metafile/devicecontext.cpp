@@ -28,30 +28,39 @@ DeviceContext::DeviceContext(const QTransform& deviceToOutput, QSizeF devicePixe
 
 QTransform DeviceContext::pageTransform() const {
     const State& s = current;
-    double sx = 1;
-    double sy = 1;
-    switch (s.mapMode) {
-    case Text:
-        break;
-    case Isotropic:
-    case Anisotropic:
-        sx = s.viewportExt.width() / s.windowExt.width();
-        sy = s.viewportExt.height() / s.windowExt.height();
-        if (s.mapMode == Isotropic) {
-            // One scale for both axes, the smaller, keeping each axis's direction.
-            const double scale = std::min(std::abs(sx), std::abs(sy));
-            sx = std::copysign(scale, sx);
-            sy = std::copysign(scale, sy);
-        }
-        break;
-    default:
-        // The fixed modes have y growing upwards.
-        sx = pixelsPerMm.width() / unitsPerMm(s.mapMode);
-        sy = -pixelsPerMm.height() / unitsPerMm(s.mapMode);
-        break;
+    double sx = s.viewportExt.width() / s.windowExt.width();
+    double sy = s.viewportExt.height() / s.windowExt.height();
+    if (s.mapMode == Isotropic) {
+        // One scale for both axes, the smaller, keeping each axis's direction.
+        const double scale = std::min(std::abs(sx), std::abs(sy));
+        sx = std::copysign(scale, sx);
+        sy = std::copysign(scale, sy);
     }
     return QTransform(sx, 0, 0, sy, s.viewportOrg.x() - s.windowOrg.x() * sx,
                       s.viewportOrg.y() - s.windowOrg.y() * sy);
+}
+
+void DeviceContext::setMapMode(quint32 mode) {
+    if (mode < Text || mode > Anisotropic)
+        return;
+    if (int(mode) == current.mapMode && extentsFree())
+        return;
+    current.mapMode = int(mode);
+    if (mode == Anisotropic)
+        return;
+    if (mode == Text) {
+        current.windowExt = QSizeF(1, 1);
+        current.viewportExt = QSizeF(1, 1);
+        return;
+    }
+    // A millimetre of the mode's units onto the device's pixels, y growing upwards.
+    const double units = unitsPerMm(mode == Isotropic ? LoMetric : int(mode));
+    current.windowExt = QSizeF(units, units);
+    current.viewportExt = QSizeF(pixelsPerMm.width(), -pixelsPerMm.height());
+}
+
+bool DeviceContext::extentsFree() const {
+    return current.mapMode == Isotropic || current.mapMode == Anisotropic;
 }
 
 QTransform DeviceContext::logicalToOutput() const {
@@ -98,11 +107,22 @@ QPainterPath DeviceContext::takePath() {
 }
 
 void DeviceContext::setWindowExt(QSizeF ext) {
-    if (ext.width() != 0 && ext.height() != 0)
+    if (extentsFree() && ext.width() != 0 && ext.height() != 0)
         current.windowExt = ext;
 }
 
 void DeviceContext::setViewportExt(QSizeF ext) {
-    if (ext.width() != 0 && ext.height() != 0)
+    if (extentsFree() && ext.width() != 0 && ext.height() != 0)
         current.viewportExt = ext;
+}
+
+void DeviceContext::scaleExt(bool window, double xNum, double xDenom, double yNum, double yDenom) {
+    if (xDenom == 0 || yDenom == 0)
+        return;
+    const QSizeF ext = window ? current.windowExt : current.viewportExt;
+    const QSizeF scaled(ext.width() * xNum / xDenom, ext.height() * yNum / yDenom);
+    if (window)
+        setWindowExt(scaled);
+    else
+        setViewportExt(scaled);
 }

@@ -4,6 +4,7 @@
 #include "metafile/drawingmode.h"
 #include "metafile/gdibrush.h"
 #include "metafile/gdifont.h"
+#include "metafile/gdipalette.h"
 #include "metafile/gdipen.h"
 
 #include <QPainterPath>
@@ -36,6 +37,7 @@ public:
         GdiPen pen;
         GdiBrush brush;
         GdiFont font;
+        GdiPalette palette; // SelectPalette; the stock one until a file selects its own
         QColor textColor = Qt::black;
         QColor backgroundColor = Qt::white;
         bool opaqueBackground = true;
@@ -55,9 +57,16 @@ public:
     State& state() { return current; }
     const State& state() const { return current; }
 
-    // A zero extent would divide by zero; it is ignored.
+    // SetMapMode, as GDI sets the extents: MM_TEXT one unit to a pixel, the fixed modes their
+    // scale, MM_ISOTROPIC that of MM_LOMETRIC; MM_ANISOTROPIC keeps the extents it finds.
+    // Setting MM_ISOTROPIC or MM_ANISOTROPIC again changes nothing; other values are ignored.
+    void setMapMode(quint32 mode);
+    // Only MM_ISOTROPIC and MM_ANISOTROPIC let the extents be set or scaled; a zero extent, or
+    // a zero denominator, would divide by zero and is ignored.
     void setWindowExt(QSizeF ext);
     void setViewportExt(QSizeF ext);
+    // ScaleWindowExt (window) or ScaleViewportExt.
+    void scaleExt(bool window, double xNum, double xDenom, double yNum, double yDenom);
 
     QTransform logicalToOutput() const;
     QTransform deviceToOutput() const { return output; }
@@ -83,6 +92,7 @@ private:
     static constexpr size_t MaxSavedStates = 1024;
 
     QTransform pageTransform() const;
+    bool extentsFree() const;
 
     QTransform output;
     QSizeF pixelsPerMm;

@@ -3,6 +3,7 @@
 
 #include "metafile/bytereader.h"
 #include "metafile/embeddedimage.h"
+#include "metafile/gdipalette.h"
 #include "metafile/invalidmetafile.h"
 
 #include <array>
@@ -40,7 +41,32 @@ int channel(quint32 pixel, quint32 mask) {
     return static_cast<int>((quint64(value) * 255 + max / 2) / max);
 }
 
-Header readHeader(QByteArrayView info) {
+// The colour table of count entries: RGBQUADs (RGBTRIPLEs after a core header), or with
+// DIB_PAL_COLORS 16-bit indices into the palette. Some writers give fewer entries than they
+// claim; the rest stay black.
+QList<QRgb> colourTable(ByteReader& r, quint32 count, bool core, quint32 usage,
+                        const GdiPalette& palette) {
+    QList<QRgb> table;
+    if (usage == DibPalColors) {
+        QList<quint16> indices;
+        while (qsizetype(indices.size()) < qsizetype(count) && r.remaining() >= 2)
+            indices.append(r.u16());
+        table = palette.colourTable(indices);
+    } else {
+        const int entry = core ? 3 : 4;
+        while (qsizetype(table.size()) < qsizetype(count) && r.remaining() >= entry) {
+            const quint8 b = r.u8();
+            const quint8 g = r.u8();
+            const quint8 red = r.u8();
+            if (!core)
+                r.skip(1);
+            table.append(qRgb(red, g, b));
+        }
+    }
+    return table;
+}
+
+Header readHeader(QByteArrayView info, quint32 usage, const GdiPalette& palette) {
     ByteReader r(info);
     Header h;
     h.size = r.u32();
@@ -80,23 +106,18 @@ Header readHeader(QByteArrayView info) {
     if (!embedded && h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 &&
         h.bitCount != 24 && h.bitCount != 32)
         throw invalidMetafile();
+    const bool core = h.size == 12;
     if (h.bitCount != 0 && h.bitCount <= 8) {
         const quint32 max = 1u << h.bitCount;
         const quint32 count = h.colorsUsed == 0 || h.colorsUsed > max ? max : h.colorsUsed;
-        const int entry = h.size == 12 ? 3 : 4;
-        for (quint32 i = 0; i < count; ++i) {
-            // Some writers give fewer entries than they claim; the rest stay black.
-            if (r.remaining() < entry)
-                break;
-            const quint8 b = r.u8();
-            const quint8 g = r.u8();
-            const quint8 red = r.u8();
-            if (entry == 4)
-                r.skip(1);
-            h.palette.append(qRgb(red, g, b));
-        }
+        h.palette = colourTable(r, count, core, usage, palette);
         while (h.palette.size() < qsizetype(max))
             h.palette.append(qRgb(0, 0, 0));
+    } else {
+        // A deeper bitmap's table only suggests colours for palette devices, but it lies between
+        // the header and the pixels of a packed DIB.
+        const qint64 entry = usage == DibPalColors ? 2 : core ? 3 : 4;
+        r.skip(std::min<qint64>(qint64(h.colorsUsed) * entry, r.remaining()));
     }
     h.infoSize = r.position();
     return h;
@@ -210,11 +231,11 @@ Dib decode(const Header& h, QByteArrayView bits) {
 }
 } // namespace
 
-Dib decodeDib(QByteArrayView info, QByteArrayView bits) {
-    return decode(readHeader(info), bits);
+Dib decodeDib(QByteArrayView info, QByteArrayView bits, quint32 usage, const GdiPalette& palette) {
+    return decode(readHeader(info, usage, palette), bits);
 }
 
-Dib decodePackedDib(QByteArrayView packed) {
-    const Header h = readHeader(packed);
+Dib decodePackedDib(QByteArrayView packed, quint32 usage, const GdiPalette& palette) {
+    const Header h = readHeader(packed, usage, palette);
     return decode(h, packed.sliced(h.infoSize));
 }

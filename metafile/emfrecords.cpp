@@ -11,6 +11,7 @@
 #include "metafile/gradientfill.h"
 #include "metafile/invalidmetafile.h"
 #include "metafile/maskedblt.h"
+#include "metafile/recordbitmap.h"
 #include "metafile/regiondata.h"
 #include "metafile/regionpaint.h"
 #include "metafile/textdecoding.h"
@@ -60,7 +61,11 @@ enum Type : quint32 {
     Arc = 45,
     Chord = 46,
     Pie = 47,
+    SelectPalette = 48,
     CreatePalette = 49,
+    SetPaletteEntries = 50,
+    ResizePalette = 51,
+    RealizePalette = 52,
     ExtFloodFill = 53,
     LineTo = 54,
     ArcTo = 55,
@@ -105,11 +110,11 @@ enum Type : quint32 {
 };
 
 constexpr quint32 StockObject = 0x80000000;
+constexpr quint32 DefaultPalette = StockObject | 15;
 // No drawing needs more points in one record; more is taken as a broken file.
 constexpr quint32 MaxPoints = 1 << 20;
 constexpr quint32 GlyphIndex = 0x10;
 constexpr quint32 PdyPairs = 0x2000;
-constexpr quint32 DibPalColors = 1;
 constexpr quint32 HalftoneStretch = 4;
 
 QPointF pointL(ByteReader& r) {
@@ -240,6 +245,11 @@ void EmfRecords::playRecord(quint32 type, QByteArrayView record) {
     case PaintRgn:
         region(type, r);
         break;
+    case SelectPalette:
+    case SetPaletteEntries:
+    case ResizePalette:
+        palette(type, r);
+        break;
     case SetRop2:
         if (const quint32 mode = r.u32(); isDrawingMode(mode))
             dc.state().drawingMode = int(mode);
@@ -269,19 +279,18 @@ void EmfRecords::playRecord(quint32 type, QByteArrayView record) {
         playGradientFill(canvas, r);
         break;
     default:
-        break; // comments (EMF+ among them), palettes, colour management, ...
+        // comments (EMF+ among them), colour management, RealizePalette (which matches the
+        // palette to a device's colours: a true-colour picture takes any), ...
+        break;
     }
 }
 
 bool EmfRecords::mapping(quint32 type, ByteReader& r) {
     DeviceContext::State& s = dc.state();
     switch (type) {
-    case SetMapMode: {
-        const quint32 mode = r.u32();
-        if (mode >= DeviceContext::Text && mode <= DeviceContext::Anisotropic)
-            s.mapMode = int(mode);
+    case SetMapMode:
+        dc.setMapMode(r.u32());
         return true;
-    }
     case SetWindowExtEx:
         dc.setWindowExt(sizeL(r));
         return true;
@@ -300,14 +309,7 @@ bool EmfRecords::mapping(quint32 type, ByteReader& r) {
         const double xDenom = r.i32();
         const double yNum = r.i32();
         const double yDenom = r.i32();
-        if (xDenom == 0 || yDenom == 0)
-            return true;
-        const QSizeF ext = type == ScaleWindowExtEx ? s.windowExt : s.viewportExt;
-        const QSizeF scaled(ext.width() * xNum / xDenom, ext.height() * yNum / yDenom);
-        if (type == ScaleWindowExtEx)
-            dc.setWindowExt(scaled);
-        else
-            dc.setViewportExt(scaled);
+        dc.scaleExt(type == ScaleWindowExtEx, xNum, xDenom, yNum, yDenom);
         return true;
     }
     case SetWorldTransform:
@@ -347,10 +349,10 @@ bool EmfRecords::mapping(quint32 type, ByteReader& r) {
         s.smoothStretch = r.u32() == HalftoneStretch;
         return true;
     case SetTextColor:
-        s.textColor = colorRef(r);
+        s.textColor = colorRef(r, s.palette);
         return true;
     case SetBkColor:
-        s.backgroundColor = colorRef(r);
+        s.backgroundColor = colorRef(r, s.palette);
         return true;
     case SetArcDirection:
         s.arcClockwise = r.u32() == 2;
@@ -461,7 +463,7 @@ bool EmfRecords::drawing(quint32 type, ByteReader& r) {
     }
     case SetPixelV: {
         const QPointF at = pointL(r);
-        canvas.setPixel(at, colorRef(r));
+        canvas.setPixel(at, colorRef(r, dc.state().palette));
         return true;
     }
     case MoveToEx:
@@ -547,7 +549,7 @@ GdiObject EmfRecords::readObject(quint32 type, ByteReader& r) {
         pen.style = r.u32() & ~GdiPen::Geometric;
         pen.width = r.i32();
         r.skip(4);
-        pen.color = colorRef(r);
+        pen.color = colorRef(r, dc.state().palette);
         return pen;
     }
     case ExtCreatePen: {
@@ -557,7 +559,7 @@ GdiObject EmfRecords::readObject(quint32 type, ByteReader& r) {
         const double width = r.u32();
         pen.width = pen.style & GdiPen::Geometric ? width : 0;
         const quint32 brushStyle = r.u32();
-        pen.color = colorRef(r);
+        pen.color = colorRef(r, dc.state().palette);
         r.skip(4);
         if (brushStyle == 1)
             pen.style = (pen.style & ~GdiPen::StyleMask) | GdiPen::Null;
@@ -571,7 +573,7 @@ GdiObject EmfRecords::readObject(quint32 type, ByteReader& r) {
     case CreateBrushIndirect: {
         GdiBrush brush;
         const quint32 style = r.u32();
-        brush.color = colorRef(r);
+        brush.color = colorRef(r, dc.state().palette);
         brush.hatch = int(r.u32());
         brush.style = style == 1   ? GdiBrush::Null
                       : style == 2 ? GdiBrush::Hatched
@@ -580,15 +582,11 @@ GdiObject EmfRecords::readObject(quint32 type, ByteReader& r) {
     }
     case CreateMonoBrush:
     case CreateDibPatternBrushPt: {
-        r.skip(4);
-        const quint32 offBmi = r.u32();
-        const quint32 cbBmi = r.u32();
-        const quint32 offBits = r.u32();
-        const quint32 cbBits = r.u32();
+        const RecordBitmap bitmap = readRecordBitmap(r);
         GdiBrush brush;
         brush.style = GdiBrush::Pattern;
         brush.monochrome = type == CreateMonoBrush;
-        brush.pattern = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits)).image;
+        brush.pattern = decodeRecordBitmap(bitmap, dc.state().palette);
         canvas.chargeDecoding(brush.pattern);
         return brush;
     }
@@ -609,8 +607,12 @@ GdiObject EmfRecords::readObject(quint32 type, ByteReader& r) {
         font.face = face.left(face.indexOf(QChar(0)));
         return font;
     }
-    default:
-        return GdiPalette{};
+    default: {
+        r.skip(2); // the version
+        GdiPalette palette(readPaletteEntries(r, r.u16()));
+        canvas.chargePaletteEntries(palette.size());
+        return palette;
+    }
     }
 }
 
@@ -671,7 +673,7 @@ void EmfRecords::bitmap(quint32 type, ByteReader& r) {
     QRectF destination;
     QRectF source;
     quint32 rop = 0x00CC0020;
-    quint32 offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0, usage = 0;
+    RecordBitmap bitmap;
     bool fromBottom = false;
     if (type == BitBlt || type == StretchBlt) {
         const double cxDest = r.i32();
@@ -680,11 +682,7 @@ void EmfRecords::bitmap(quint32 type, ByteReader& r) {
         const double xSrc = r.i32();
         const double ySrc = r.i32();
         r.skip(24 + 4);
-        usage = r.u32();
-        offBmi = r.u32();
-        cbBmi = r.u32();
-        offBits = r.u32();
-        cbBits = r.u32();
+        bitmap = readRecordBitmap(r);
         double cxSrc = cxDest;
         double cySrc = cyDest;
         if (type == StretchBlt) {
@@ -698,11 +696,7 @@ void EmfRecords::bitmap(quint32 type, ByteReader& r) {
         const double ySrc = r.i32();
         const double cxSrc = r.i32();
         const double cySrc = r.i32();
-        offBmi = r.u32();
-        cbBmi = r.u32();
-        offBits = r.u32();
-        cbBits = r.u32();
-        usage = r.u32();
+        bitmap = readRecordBitmapUsageLast(r);
         double cxDest = cxSrc;
         double cyDest = cySrc;
         if (type == StretchDiBits) {
@@ -714,13 +708,11 @@ void EmfRecords::bitmap(quint32 type, ByteReader& r) {
         source = QRectF(xSrc, ySrc, cxSrc, cySrc);
         fromBottom = true;
     }
-    if (cbBmi == 0) {
+    if (bitmap.info.isEmpty()) {
         canvas.patternBlt(destination, rop);
         return;
     }
-    if (usage == DibPalColors)
-        return; // indices into a palette this player does not keep
-    const Dib dib = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits));
+    const Dib dib = decodeDib(bitmap.info, bitmap.bits, bitmap.usage, dc.state().palette);
     canvas.chargeDecoding(dib.image);
     if (fromBottom && dib.bottomUp)
         source.moveTop(dib.image.height() - source.top() - source.height());
@@ -744,4 +736,29 @@ void EmfRecords::region(quint32 type, ByteReader& r) {
     }
     canvas.paintOutput(area, true, false);
     dc.state().brush = current;
+}
+
+void EmfRecords::palette(quint32 type, ByteReader& r) {
+    const quint32 index = r.u32();
+    if (type == SelectPalette && index == DefaultPalette) {
+        dc.state().palette = GdiPalette();
+        return;
+    }
+    const GdiObject* object = objects.find(index);
+    const auto* found = object ? std::get_if<GdiPalette>(object) : nullptr;
+    if (!found)
+        return;
+    // a handle: changing it changes the table's palette, and the context's when it is selected
+    GdiPalette palette = *found;
+    if (type == SelectPalette) {
+        dc.state().palette = palette;
+    } else if (type == ResizePalette) {
+        palette.resize(r.u32());
+        canvas.chargePaletteEntries(palette.size());
+    } else {
+        const quint32 start = r.u32();
+        const QList<GdiPalette::Entry> entries = readPaletteEntries(r, r.u32());
+        canvas.chargePaletteEntries(entries.size());
+        palette.setEntries(start, entries);
+    }
 }

@@ -31,6 +31,8 @@ private:
     void text(quint32 type, ByteReader& r);
     void bitmap(quint32 type, ByteReader& r);
     void region(quint32 type, ByteReader& r);
+    // SelectPalette, and the records that change a palette of the table.
+    void palette(quint32 type, ByteReader& r);
 
     GdiCanvas& canvas;
     DeviceContext& dc;

@@ -84,6 +84,6 @@ void floodFill(GdiCanvas& canvas, QPointF start, QColor colour, bool surface) {
 void playExtFloodFill(GdiCanvas& canvas, ByteReader& r) {
     const double x = r.i32();
     const double y = r.i32();
-    const QColor colour = colorRef(r);
+    const QColor colour = colorRef(r, canvas.context().state().palette);
     floodFill(canvas, QPointF(x, y), colour, r.u32() == FloodFillSurface);
 }

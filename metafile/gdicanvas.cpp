@@ -34,6 +34,10 @@ constexpr double ClipPixelCost = 1;
 // has a price (Qt 6.4: 1600 holes cut one by one into the clip take 23 s).
 constexpr double ClipElementCost = 200;
 constexpr double ClipPairCost = 2;
+// A palette entry is little work but lasts the whole play: priced high, so that a file of
+// palettes grown to their largest is refused before they fill the memory (the budget allows
+// some fifteen million entries, 120 MB; a real picture has a few hundred).
+constexpr double PaletteEntryCost = 100;
 // The rasteriser's work on slanted edges grows with the square of the rows each crosses, times
 // how many edges share a row, up to a limit (Qt 6.4: a page-high zigzag of 50 edges on an
 // 8192 px picture takes 20 s to fill, a page-sized ellipse 50 ms).
@@ -249,6 +253,10 @@ void GdiCanvas::chargePixels(double pixels, double perPixel) {
 
 void GdiCanvas::chargePathOperation(double elements) {
     budget.charge(OperationCost + elements * ClipElementCost + elements * elements * ClipPairCost);
+}
+
+void GdiCanvas::chargePaletteEntries(qsizetype count) {
+    budget.charge(OperationCost + double(count) * PaletteEntryCost);
 }
 
 QPen GdiCanvas::currentPen() const {

@@ -71,6 +71,8 @@ public:
     // Charges a boolean operation (union, intersection, difference) of paths of elements path
     // elements in all.
     void chargePathOperation(double elements);
+    // Charges palette entries made or changed.
+    void chargePaletteEntries(qsizetype count);
 
     // The union of everything drawn so far, in output pixels.
     QRectF paintedArea() const { return painted; }

@@ -3,6 +3,7 @@
 
 #include "metafile/gdibrush.h"
 #include "metafile/gdifont.h"
+#include "metafile/gdipalette.h"
 #include "metafile/gdipen.h"
 
 #include <QPainterPath>
@@ -12,9 +13,6 @@
 struct GdiRegion {
     QPainterPath area;
 };
-
-// A palette only takes a slot in the object table: colours are always given as RGB here.
-struct GdiPalette {};
 
 // An object whose record could not be read. It takes its slot, as the object would have, so the
 // indices of later objects stay right; selecting it changes nothing.

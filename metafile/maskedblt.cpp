@@ -22,8 +22,8 @@ struct SourceAndMask {
     QPoint maskOffset;
 };
 
-// Nothing when a bitmap's colours index a palette this player does not keep, or the source's
-// compression is one it does not decode. xSrc and ySrc are read before.
+// Nothing when the source's compression is one the player does not decode. xSrc and ySrc are
+// read before.
 std::optional<SourceAndMask> readSourceAndMask(GdiCanvas& canvas, ByteReader& r,
                                                QPointF sourceOrigin) {
     SourceAndMask blit;
@@ -32,14 +32,13 @@ std::optional<SourceAndMask> readSourceAndMask(GdiCanvas& canvas, ByteReader& r,
     const qint32 xMask = r.i32();
     const qint32 yMask = r.i32();
     const RecordBitmap mask = readRecordBitmap(r);
-    const std::optional<QImage> image = decodeRecordBitmap(source);
-    const std::optional<QImage> maskImage = decodeRecordBitmap(mask);
-    if (!image || !maskImage || (!source.info.isEmpty() && image->isNull()))
+    const GdiPalette& palette = canvas.context().state().palette;
+    blit.image = decodeRecordBitmap(source, palette);
+    blit.mask = decodeRecordBitmap(mask, palette);
+    if (!source.info.isEmpty() && blit.image.isNull())
         return std::nullopt;
-    canvas.chargeDecoding(*image);
-    canvas.chargeDecoding(*maskImage);
-    blit.image = *image;
-    blit.mask = *maskImage;
+    canvas.chargeDecoding(blit.image);
+    canvas.chargeDecoding(blit.mask);
     // far-off positions only need to miss the mask, not to overflow
     const auto offset = [](double from, double to) {
         return int(std::clamp(to - from, -1e9, 1e9));

@@ -5,12 +5,7 @@
 #include "metafile/dibdecoder.h"
 
 namespace {
-constexpr quint32 DibPalColors = 1;
-} // namespace
-
-RecordBitmap readRecordBitmap(ByteReader& r) {
-    RecordBitmap bitmap;
-    bitmap.usage = r.u32();
+void readPlace(ByteReader& r, RecordBitmap& bitmap) {
     const quint32 offBmi = r.u32();
     const quint32 cbBmi = r.u32();
     const quint32 offBits = r.u32();
@@ -19,13 +14,25 @@ RecordBitmap readRecordBitmap(ByteReader& r) {
         bitmap.info = r.slice(offBmi, cbBmi);
         bitmap.bits = r.slice(offBits, cbBits);
     }
+}
+} // namespace
+
+RecordBitmap readRecordBitmap(ByteReader& r) {
+    RecordBitmap bitmap;
+    bitmap.usage = r.u32();
+    readPlace(r, bitmap);
     return bitmap;
 }
 
-std::optional<QImage> decodeRecordBitmap(const RecordBitmap& bitmap) {
-    if (bitmap.usage == DibPalColors)
-        return std::nullopt;
+RecordBitmap readRecordBitmapUsageLast(ByteReader& r) {
+    RecordBitmap bitmap;
+    readPlace(r, bitmap);
+    bitmap.usage = r.u32();
+    return bitmap;
+}
+
+QImage decodeRecordBitmap(const RecordBitmap& bitmap, const GdiPalette& palette) {
     if (bitmap.info.isEmpty())
         return QImage();
-    return decodeDib(bitmap.info, bitmap.bits).image;
+    return decodeDib(bitmap.info, bitmap.bits, bitmap.usage, palette).image;
 }

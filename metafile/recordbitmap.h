@@ -3,9 +3,9 @@
 
 #include <QByteArrayView>
 #include <QImage>
-#include <optional>
 
 class ByteReader;
+class GdiPalette;
 
 // A bitmap an EMF bitmap record carries: how its colours are given, its header and its bits.
 struct RecordBitmap {
@@ -17,6 +17,8 @@ struct RecordBitmap {
 // Reads the usage, then the offsets and sizes of the header and bits (from the record's start),
 // and takes both out of the record; throws when they lie outside it.
 RecordBitmap readRecordBitmap(ByteReader& r);
-// The decoded image, null when there is no bitmap; nothing when its colours index a palette
-// this player does not keep (DIB_PAL_COLORS).
-std::optional<QImage> decodeRecordBitmap(const RecordBitmap& bitmap);
+// The same for the records that give the usage after the offsets and sizes (StretchDIBits,
+// SetDIBitsToDevice).
+RecordBitmap readRecordBitmapUsageLast(ByteReader& r);
+// The decoded image, its DIB_PAL_COLORS through the palette; null when there is no bitmap.
+QImage decodeRecordBitmap(const RecordBitmap& bitmap, const GdiPalette& palette);

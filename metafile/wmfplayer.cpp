@@ -139,8 +139,12 @@ void WmfPlayer::play(QPainter& painter, QSize target) const {
 
 QRectF WmfPlayer::replay(QPainter& painter, QSize target, const QTransform& fit) const {
     DeviceContext dc(fit, QSizeF(96 / 25.4, 96 / 25.4));
-    // The picture's window always fills the target; the file moves and sizes the window.
-    dc.state().mapMode = DeviceContext::Anisotropic;
+    // Set up as a program sets up the DC it plays a metafile into: MM_ANISOTROPIC, the picture's
+    // window onto a viewport of the target's pixels. The file's own records then change that
+    // mapping as they would there: its window records move and size the window, its viewport
+    // records the viewport in the target's pixels, and a SetMapMode to MM_TEXT or a fixed mode
+    // draws in those pixels or at that mode's scale, no longer fitted to the target.
+    dc.setMapMode(DeviceContext::Anisotropic);
     dc.state().windowOrg = window.topLeft();
     dc.setWindowExt(window.size());
     dc.setViewportExt(QSizeF(target));

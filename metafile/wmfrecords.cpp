@@ -14,12 +14,15 @@
 namespace {
 enum Function : quint16 {
     SaveDc = 0x001E,
+    SetPalEntries = 0x0037,
     CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
+    SetMapMode = 0x0103,
     SetRop2 = 0x0104,
     SetPolyFillMode = 0x0106,
     SetStretchBltMode = 0x0107,
     RestoreDc = 0x0127,
+    ResizePalette = 0x0139,
     InvertRegion = 0x012A,
     PaintRegion = 0x012B,
     SelectClipRegion = 0x012C,
@@ -32,10 +35,14 @@ enum Function : quint16 {
     SetTextColor = 0x0209,
     SetWindowOrg = 0x020B,
     SetWindowExt = 0x020C,
+    SetViewportOrg = 0x020D,
+    SetViewportExt = 0x020E,
     OffsetWindowOrg = 0x020F,
+    OffsetViewportOrg = 0x0211,
     LineTo = 0x0213,
     MoveTo = 0x0214,
     OffsetClipRgn = 0x0220,
+    SelectPalette = 0x0234,
     FillRegion = 0x0228,
     CreatePenIndirect = 0x02FA,
     CreateFontIndirect = 0x02FB,
@@ -43,6 +50,7 @@ enum Function : quint16 {
     Polygon = 0x0324,
     Polyline = 0x0325,
     ScaleWindowExt = 0x0410,
+    ScaleViewportExt = 0x0412,
     ExcludeClipRect = 0x0415,
     IntersectClipRect = 0x0416,
     Ellipse = 0x0418,
@@ -50,6 +58,7 @@ enum Function : quint16 {
     Rectangle = 0x041B,
     SetPixel = 0x041F,
     FrameRegion = 0x0429,
+    AnimatePalette = 0x0436,
     TextOut = 0x0521,
     PolyPolygon = 0x0538,
     ExtFloodFill = 0x0548,
@@ -168,7 +177,7 @@ void WmfRecords::playRecord(quint16 function, QByteArrayView parameters) {
     case ExtFloodFill: {
         // FLOODFILLBORDER unless ExtFloodFill's mode says FLOODFILLSURFACE
         const bool surface = function == ExtFloodFill && r.u16() == 1;
-        const QColor colour = colorRef(r);
+        const QColor colour = colorRef(r, s.palette);
         const double y = r.i16();
         const double x = r.i16();
         floodFill(canvas, QPointF(x, y), colour, surface);
@@ -194,32 +203,28 @@ void WmfRecords::playRecord(quint16 function, QByteArrayView parameters) {
         s.smoothStretch = r.u16() == HalftoneStretch;
         break;
     case SetBkColor:
-        s.backgroundColor = colorRef(r);
+        s.backgroundColor = colorRef(r, s.palette);
         break;
     case SetTextColor:
-        s.textColor = colorRef(r);
+        s.textColor = colorRef(r, s.palette);
         break;
+    case SetMapMode:
     case SetWindowOrg:
-        s.windowOrg = pointYX(r);
-        break;
-    case SetWindowExt: {
-        const QPointF ext = pointYX(r);
-        dc.setWindowExt(QSizeF(ext.x(), ext.y()));
-        break;
-    }
+    case SetWindowExt:
     case OffsetWindowOrg:
-        s.windowOrg += pointYX(r);
+    case ScaleWindowExt:
+    case SetViewportOrg:
+    case SetViewportExt:
+    case OffsetViewportOrg:
+    case ScaleViewportExt:
+        mapping(function, r);
         break;
-    case ScaleWindowExt: {
-        const double yDenom = r.i16();
-        const double yNum = r.i16();
-        const double xDenom = r.i16();
-        const double xNum = r.i16();
-        if (xDenom != 0 && yDenom != 0)
-            dc.setWindowExt(
-                QSizeF(s.windowExt.width() * xNum / xDenom, s.windowExt.height() * yNum / yDenom));
+    case SelectPalette:
+    case SetPalEntries:
+    case ResizePalette:
+    case AnimatePalette:
+        palette(function, r);
         break;
-    }
     case MoveTo:
         canvas.moveTo(pointYX(r));
         break;
@@ -274,7 +279,7 @@ void WmfRecords::playRecord(quint16 function, QByteArrayView parameters) {
         break;
     }
     case SetPixel: {
-        const QColor color = colorRef(r);
+        const QColor color = colorRef(r, s.palette);
         canvas.setPixel(pointYX(r), color);
         break;
     }
@@ -329,8 +334,70 @@ void WmfRecords::playRecord(quint16 function, QByteArrayView parameters) {
         bitmap(function, r, parameters.size() + 6);
         break;
     default:
-        break; // mapping-mode and viewport records are ignored: the picture is always fitted
+        // RealizePalette among them: it matches the palette to a device's colours, and a
+        // true-colour picture takes any
+        break;
     }
+}
+
+void WmfRecords::mapping(quint16 function, ByteReader& r) {
+    DeviceContext::State& s = dc.state();
+    if (function == SetMapMode) {
+        dc.setMapMode(r.u16());
+        return;
+    }
+    if (function == ScaleWindowExt || function == ScaleViewportExt) {
+        const double yDenom = r.i16();
+        const double yNum = r.i16();
+        const double xDenom = r.i16();
+        const double xNum = r.i16();
+        dc.scaleExt(function == ScaleWindowExt, xNum, xDenom, yNum, yDenom);
+        return;
+    }
+    const QPointF value = pointYX(r);
+    switch (function) {
+    case SetWindowOrg:
+        s.windowOrg = value;
+        break;
+    case SetWindowExt:
+        dc.setWindowExt(QSizeF(value.x(), value.y()));
+        break;
+    case OffsetWindowOrg:
+        s.windowOrg += value;
+        break;
+    case SetViewportOrg:
+        s.viewportOrg = value;
+        break;
+    case SetViewportExt:
+        dc.setViewportExt(QSizeF(value.x(), value.y()));
+        break;
+    default: // OffsetViewportOrg
+        s.viewportOrg += value;
+        break;
+    }
+}
+
+void WmfRecords::palette(quint16 function, ByteReader& r) {
+    if (function == SelectPalette) {
+        const GdiObject* object = objects.find(r.u16());
+        if (const auto* palette = object ? std::get_if<GdiPalette>(object) : nullptr)
+            dc.state().palette = *palette;
+        return;
+    }
+    // The others change the palette selected, which is the table's too: the same handle.
+    GdiPalette& palette = dc.state().palette;
+    if (function == ResizePalette) {
+        palette.resize(r.u16());
+        canvas.chargePaletteEntries(palette.size());
+        return;
+    }
+    const quint16 start = r.u16();
+    const QList<GdiPalette::Entry> entries = readPaletteEntries(r, r.u16());
+    canvas.chargePaletteEntries(entries.size());
+    if (function == AnimatePalette)
+        palette.animate(start, entries);
+    else
+        palette.setEntries(start, entries);
 }
 
 void WmfRecords::createObject(quint16 function, ByteReader& r) {
@@ -348,13 +415,13 @@ GdiObject WmfRecords::readObject(quint16 function, ByteReader& r) {
         pen.style = r.u16();
         pen.width = r.i16();
         r.skip(2);
-        pen.color = colorRef(r);
+        pen.color = colorRef(r, dc.state().palette);
         return pen;
     }
     case CreateBrushIndirect: {
         GdiBrush brush;
         const quint16 style = r.u16();
-        brush.color = colorRef(r);
+        brush.color = colorRef(r, dc.state().palette);
         brush.hatch = r.u16();
         brush.style = style == 1   ? GdiBrush::Null
                       : style == 2 ? GdiBrush::Hatched
@@ -388,12 +455,13 @@ GdiObject WmfRecords::readObject(quint16 function, ByteReader& r) {
             brush.monochrome = true;
         } else {
             const quint16 style = r.u16();
-            r.skip(2);
+            const quint16 usage = r.u16();
             if (style == 3) {
                 brush.pattern = bitmap16(r);
                 brush.monochrome = true;
             } else {
-                brush.pattern = decodePackedDib(r.bytes(r.remaining())).image;
+                brush.pattern =
+                    decodePackedDib(r.bytes(r.remaining()), usage, dc.state().palette).image;
                 canvas.chargeDecoding(brush.pattern);
             }
         }
@@ -401,8 +469,12 @@ GdiObject WmfRecords::readObject(quint16 function, ByteReader& r) {
     }
     case CreateRegion:
         return region(r);
-    default:
-        return GdiPalette{};
+    default: {
+        r.skip(2); // the version
+        GdiPalette palette(readPaletteEntries(r, r.u16()));
+        canvas.chargePaletteEntries(palette.size());
+        return palette;
+    }
     }
 }
 
@@ -461,10 +533,11 @@ void WmfRecords::bitmap(quint16 function, ByteReader& r, qsizetype recordBytes) 
     // The blits without a bitmap are exactly this long: they only fill with the brush.
     const bool withoutBitmap = (function == DibBitBlt || function == DibStretchBlt) &&
                                recordBytes == ((function >> 8) + 3) * 2;
-    if (function == StretchDib || function == SetDibToDev)
-        r.skip(2);
+    // DIBBitBlt and DIBStretchBlt give no usage: their colours are RGB
+    const quint32 usage = function == StretchDib || function == SetDibToDev ? quint32(r.u16())
+                                                                            : quint32(DibRgbColors);
     if (function == SetDibToDev)
-        r.skip(4);
+        r.skip(4); // ScanCount and StartScan
     double srcHeight = 0;
     double srcWidth = 0;
     if (function == DibStretchBlt || function == StretchDib) {
@@ -487,7 +560,7 @@ void WmfRecords::bitmap(quint16 function, ByteReader& r, qsizetype recordBytes) 
         canvas.patternBlt(destination, rop);
         return;
     }
-    const Dib dib = decodePackedDib(r.bytes(r.remaining()));
+    const Dib dib = decodePackedDib(r.bytes(r.remaining()), usage, dc.state().palette);
     canvas.chargeDecoding(dib.image);
     // StretchDIBits counts source rows from the bottom of a bottom-up bitmap.
     const bool fromBottom = dib.bottomUp && (function == StretchDib || function == SetDibToDev);

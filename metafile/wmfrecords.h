@@ -19,6 +19,10 @@ public:
 
 private:
     void playRecord(quint16 function, QByteArrayView parameters);
+    // SetMapMode and the window and viewport records.
+    void mapping(quint16 function, ByteReader& r);
+    // SelectPalette, and the records that change the palette selected.
+    void palette(quint16 function, ByteReader& r);
     void createObject(quint16 function, ByteReader& r);
     GdiObject readObject(quint16 function, ByteReader& r);
     void selectObject(quint16 index);

@@ -26,8 +26,12 @@ inline void appendLe16(QByteArray& bytes, quint16 value) {
 enum EmrType : quint32 {
     EmrPolygon = 3,
     EmrPolyline = 4,
+    EmrSetWindowExtEx = 9,
+    EmrSetViewportExtEx = 11,
+    EmrSetMapMode = 17,
     EmrSetRop2 = 20,
     EmrSetStretchBltMode = 21,
+    EmrSetBkColor = 25,
     EmrMoveTo = 27,
     EmrExcludeClip = 29,
     EmrIntersectClip = 30,
@@ -37,8 +41,14 @@ enum EmrType : quint32 {
     EmrSelectObject = 37,
     EmrCreatePen = 38,
     EmrCreateBrush = 39,
+    EmrDeleteObject = 40,
     EmrEllipse = 42,
     EmrRectangle = 43,
+    EmrSelectPalette = 48,
+    EmrCreatePalette = 49,
+    EmrSetPaletteEntries = 50,
+    EmrResizePalette = 51,
+    EmrRealizePalette = 52,
     EmrBeginPath = 59,
     EmrEndPath = 60,
     EmrExtFloodFill = 53,
@@ -50,11 +60,14 @@ enum EmrType : quint32 {
     EmrInvertRgn = 73,
     EmrPaintRgn = 74,
     EmrBitBlt = 76,
+    EmrStretchBlt = 77,
     EmrMaskBlt = 78,
     EmrPlgBlt = 79,
+    EmrSetDiBitsToDevice = 80,
     EmrStretchDiBits = 81,
     EmrExtCreateFont = 82,
     EmrExtTextOutW = 84,
+    EmrCreateDibPatternBrush = 94,
     EmrAlphaBlend = 114,
     EmrTransparentBlt = 116,
     EmrGradientFill = 118,
@@ -156,24 +169,42 @@ inline EmfBuilder pixelExactEmf() {
 // The WMF record functions the files are built of.
 enum WmfFunction : quint16 {
     WmfSaveDc = 0x001E,
+    WmfRealizePalette = 0x0035,
+    WmfSetPalEntries = 0x0037,
+    WmfCreatePalette = 0x00F7,
+    WmfSetMapMode = 0x0103,
     WmfSetRop2 = 0x0104,
     WmfRestoreDc = 0x0127,
+    WmfResizePalette = 0x0139,
     WmfInvertRegion = 0x012A,
     WmfPaintRegion = 0x012B,
     WmfSelectObject = 0x012D,
     WmfDibCreatePatternBrush = 0x0142,
+    WmfDeleteObject = 0x01F0,
     WmfSetBkColor = 0x0201,
+    WmfSetWindowOrg = 0x020B,
+    WmfSetWindowExt = 0x020C,
+    WmfSetViewportOrg = 0x020D,
+    WmfSetViewportExt = 0x020E,
+    WmfOffsetWindowOrg = 0x020F,
+    WmfOffsetViewportOrg = 0x0211,
     WmfFillRegion = 0x0228,
+    WmfSelectPalette = 0x0234,
     WmfCreatePen = 0x02FA,
     WmfCreateBrush = 0x02FC,
     WmfPolygon = 0x0324,
+    WmfScaleWindowExt = 0x0410,
+    WmfScaleViewportExt = 0x0412,
     WmfIntersectClip = 0x0416,
     WmfFloodFill = 0x0419,
     WmfRectangle = 0x041B,
     WmfFrameRegion = 0x0429,
+    WmfAnimatePalette = 0x0436,
     WmfTextOut = 0x0521,
     WmfExtFloodFill = 0x0548,
     WmfCreateRegion = 0x06FF,
+    WmfSetDibToDev = 0x0D33,
+    WmfStretchDib = 0x0F43,
 };
 
 // Builds a plain (not placeable) WMF whose window is 100 x 100 units.
@@ -209,6 +240,20 @@ public:
 private:
     QByteArray records;
 };
+
+// The placeable header that goes before a WMF: its bounding box in logical units, at the units
+// per inch given.
+inline QByteArray placeableHeader(const QRect& box, quint16 unitsPerInch) {
+    QByteArray header;
+    appendLe32(header, 0x9AC6CDD7);
+    for (int v : {0, box.left(), box.top(), box.right(), box.bottom(), int(unitsPerInch), 0, 0})
+        appendLe16(header, quint16(v));
+    quint16 checksum = 0;
+    for (qsizetype i = 0; i < 20; i += 2)
+        checksum ^= qFromLittleEndian<quint16>(header.constData() + i);
+    appendLe16(header, checksum);
+    return header;
+}
 
 // The picture black on its left half (to x = 50) and white on its right, then a yellow brush
 // selected (in slot 1): the destination (D) and brush (P) of the raster operation tests.

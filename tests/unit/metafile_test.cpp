@@ -554,14 +554,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 // Ellipses over the whole of a placeable WMF, 8192 px at 96 units per inch.
 QByteArray pageEllipsesWmf(int count) {
-    QByteArray placeable;
-    appendLe32(placeable, 0x9AC6CDD7);
-    for (quint16 v : {0, 0, 0, 8192, 8192, 96, 0, 0})
-        appendLe16(placeable, v);
-    quint16 checksum = 0;
-    for (qsizetype i = 0; i < 20; i += 2)
-        checksum ^= qFromLittleEndian<quint16>(placeable.constData() + i);
-    appendLe16(placeable, checksum);
+    QRect page;
+    page.setCoords(0, 0, 8192, 8192);
+    const QByteArray placeable = placeableHeader(page, 96);
     WmfBuilder wmf;
     wmf.record(0x020C, {8192, 8192}).record(0x02FC, {0, 0, 0, 0}).record(0x012D, {0});
     for (int i = 0; i < count; ++i)
@@ -583,6 +578,17 @@ QByteArray pageZigzagEmf() {
     emf.record(EmrSelectObject, {NullPen})
         .record(EmrSelectObject, {BlackBrush})
         .rawRecord(EmrPolygon, polygon);
+    return emf.bytes();
+}
+
+// Palettes of one entry each, in slots 1 to count, then grown to the largest a palette can be:
+// each grow is one small record that takes half a megabyte.
+QByteArray largestPalettesEmf(int count) {
+    EmfBuilder emf;
+    emf.handles(quint16(count + 1));
+    for (quint32 slot = 1; slot <= quint32(count); ++slot)
+        emf.record(EmrCreatePalette, {slot, 0x300 | 1 << 16, 0})
+            .record(EmrResizePalette, {slot, 0xFFFF});
     return emf.bytes();
 }
 
@@ -631,7 +637,11 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"HundredFloodFillsOn1000Px", [] { return pageFloodFillsEmf(100, 1000); }, false},
         CostCase{"TwoGradientsOn1000Px", [] { return pageGradientsEmf(2, 1000); }, true},
         CostCase{"TwoFloodFillsOn1000Px", [] { return pageFloodFillsEmf(2, 1000); }, true},
-        CostCase{"TwoTernaryBlitsOn1000Px", [] { return pageTernaryBlitsEmf(2, 1000); }, true}),
+        CostCase{"TwoTernaryBlitsOn1000Px", [] { return pageTernaryBlitsEmf(2, 1000); }, true},
+        // Palette entries last the whole play: a thousand palettes of the largest size would
+        // hold half a gigabyte, ten of them (5 MB) are far more than any picture has.
+        CostCase{"ThousandLargestPalettes", [] { return largestPalettesEmf(1000); }, false},
+        CostCase{"TenLargestPalettes", [] { return largestPalettesEmf(10); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -674,6 +684,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, 6, 0, 0, 60, 5, 1, 0, 0, 10, 10, 2, 0, 10}},
         // A pen record cut after its style.
         WmfObjectCase{"PenCutShort", WmfCreatePen, {0}},
+        // A palette of fifty entries that holds one.
+        WmfObjectCase{"PaletteCutShort", WmfCreatePalette, {0x300, 50, 0x00FF, 0}},
         // A pattern brush whose bitmap header promises 2 x 2 pixels and holds none.
         WmfObjectCase{"PatternBrushWithoutItsBits",
                       WmfDibCreatePatternBrush,
