@@ -278,7 +278,11 @@ QBrush GdiCanvas::currentBrush() const {
             return Qt::NoBrush;
         if (!gdi.monochrome)
             return QBrush(gdi.pattern);
-        QImage recoloured = gdi.pattern.convertToFormat(QImage::Format_Mono);
+        // A monochrome brush paints its bits, not its bitmap's colours: 0 in the text colour, 1
+        // in the background colour. Some writers give no colour table at all (gnuplot).
+        QImage recoloured = gdi.pattern.colorCount() == 2
+                                ? gdi.pattern
+                                : gdi.pattern.convertToFormat(QImage::Format_Mono);
         recoloured.setColorTable({dc.state().textColor.rgb(), dc.state().backgroundColor.rgb()});
         return QBrush(recoloured);
     }
