@@ -131,6 +131,11 @@ void GdiCanvas::applyClip() {
     }
 }
 
+void GdiCanvas::markPainted(const QRectF& area) {
+    // A drawing that overhangs its window but is clipped to it keeps the window (LibreOffice).
+    painted |= dc.state().clip ? area & dc.state().clip->boundingRect() : area;
+}
+
 double GdiCanvas::visibleArea(const QRectF& area) const {
     QRectF visible = area.normalized() & QRectF(QPointF(0, 0), QSizeF(picture));
     if (dc.state().clip)

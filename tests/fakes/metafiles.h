@@ -210,6 +210,20 @@ private:
     QByteArray records;
 };
 
+// The header that makes a WMF placeable: the picture's box in its units, and units per inch.
+inline QByteArray placeableHeader(QRect box, quint16 unitsPerInch) {
+    QByteArray header;
+    appendLe32(header, 0x9AC6CDD7);
+    for (int v :
+         {0, box.left(), box.top(), box.right() + 1, box.bottom() + 1, int(unitsPerInch), 0, 0})
+        appendLe16(header, quint16(v));
+    quint16 checksum = 0;
+    for (qsizetype i = 0; i < 20; i += 2)
+        checksum ^= qFromLittleEndian<quint16>(header.constData() + i);
+    appendLe16(header, checksum);
+    return header;
+}
+
 // The picture black on its left half (to x = 50) and white on its right, then a yellow brush
 // selected (in slot 1): the destination (D) and brush (P) of the raster operation tests.
 inline EmfBuilder& blackLeftYellowBrush(EmfBuilder& emf) {

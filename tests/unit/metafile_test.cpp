@@ -554,19 +554,11 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 // Ellipses over the whole of a placeable WMF, 8192 px at 96 units per inch.
 QByteArray pageEllipsesWmf(int count) {
-    QByteArray placeable;
-    appendLe32(placeable, 0x9AC6CDD7);
-    for (quint16 v : {0, 0, 0, 8192, 8192, 96, 0, 0})
-        appendLe16(placeable, v);
-    quint16 checksum = 0;
-    for (qsizetype i = 0; i < 20; i += 2)
-        checksum ^= qFromLittleEndian<quint16>(placeable.constData() + i);
-    appendLe16(placeable, checksum);
     WmfBuilder wmf;
     wmf.record(0x020C, {8192, 8192}).record(0x02FC, {0, 0, 0, 0}).record(0x012D, {0});
     for (int i = 0; i < count; ++i)
         wmf.record(0x0418, {8192, 8192, 0, 0});
-    return placeable + wmf.bytes();
+    return placeableHeader(QRect(0, 0, 8192, 8192), 96) + wmf.bytes();
 }
 
 // One polygon of 50 slanted edges, each from the top of an 8192 px page to its bottom: one
