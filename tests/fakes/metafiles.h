@@ -210,12 +210,12 @@ private:
     QByteArray records;
 };
 
-// The header that makes a WMF placeable: the picture's box in its units, and units per inch.
-inline QByteArray placeableHeader(QRect box, quint16 unitsPerInch) {
+// The placeable header that goes before a WMF: its bounding box in logical units, at the units
+// per inch given.
+inline QByteArray placeableHeader(const QRect& box, quint16 unitsPerInch) {
     QByteArray header;
     appendLe32(header, 0x9AC6CDD7);
-    for (int v :
-         {0, box.left(), box.top(), box.right() + 1, box.bottom() + 1, int(unitsPerInch), 0, 0})
+    for (int v : {0, box.left(), box.top(), box.right(), box.bottom(), int(unitsPerInch), 0, 0})
         appendLe16(header, quint16(v));
     quint16 checksum = 0;
     for (qsizetype i = 0; i < 20; i += 2)

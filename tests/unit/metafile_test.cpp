@@ -620,11 +620,14 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 // Ellipses over the whole of a placeable WMF, 8192 px at 96 units per inch.
 QByteArray pageEllipsesWmf(int count) {
+    QRect page;
+    page.setCoords(0, 0, 8192, 8192);
+    const QByteArray placeable = placeableHeader(page, 96);
     WmfBuilder wmf;
     wmf.record(0x020C, {8192, 8192}).record(0x02FC, {0, 0, 0, 0}).record(0x012D, {0});
     for (int i = 0; i < count; ++i)
         wmf.record(0x0418, {8192, 8192, 0, 0});
-    return placeableHeader(QRect(0, 0, 8192, 8192), 96) + wmf.bytes();
+    return placeable + wmf.bytes();
 }
 
 // One polygon of 50 slanted edges, each from the top of an 8192 px page to its bottom: one

@@ -26,7 +26,9 @@ std::function<QByteArray()> overhangingDrawing(bool clippedToWindow) {
             .record(WmfCreateBrush, {0, 0x00FF, 0, 0})
             .record(WmfSelectObject, {2})
             .record(WmfRectangle, {50, 50, 0, 0});
-        return placeableHeader(QRect(0, 0, 100, 100), 96) + wmf.bytes();
+        QRect window;
+        window.setCoords(0, 0, 100, 100);
+        return placeableHeader(window, 96) + wmf.bytes();
     };
 }
 
