@@ -187,6 +187,11 @@ void GdiCanvas::applyClip() {
     }
 }
 
+void GdiCanvas::markPainted(const QRectF& area) {
+    // A drawing that overhangs its window but is clipped to it keeps the window (LibreOffice).
+    painted |= dc.state().clip ? area & dc.state().clip->boundingRect() : area;
+}
+
 double GdiCanvas::visibleArea(const QRectF& area) const {
     QRectF visible = area.normalized() & QRectF(QPointF(0, 0), QSizeF(picture));
     if (dc.state().clip)
@@ -294,7 +299,11 @@ QBrush GdiCanvas::currentBrush() const {
             return Qt::NoBrush;
         if (!gdi.monochrome)
             return QBrush(gdi.pattern);
-        QImage recoloured = gdi.pattern.convertToFormat(QImage::Format_Mono);
+        // A monochrome brush paints its bits, not its bitmap's colours: 0 in the text colour, 1
+        // in the background colour. Some writers give no colour table at all (gnuplot).
+        QImage recoloured = gdi.pattern.colorCount() == 2
+                                ? gdi.pattern
+                                : gdi.pattern.convertToFormat(QImage::Format_Mono);
         recoloured.setColorTable({dc.state().textColor.rgb(), dc.state().backgroundColor.rgb()});
         return QBrush(recoloured);
     }

@@ -76,7 +76,8 @@ public:
 
     // The union of everything drawn so far, in output pixels.
     QRectF paintedArea() const { return painted; }
-    void markPainted(const QRectF& area) { painted |= area; }
+    // Adds the area (output pixels) to what was drawn, less what the clip hides.
+    void markPainted(const QRectF& area);
 
     QPen currentPen() const;
     QBrush currentBrush() const;

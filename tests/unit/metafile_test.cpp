@@ -77,6 +77,13 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
     *os << c.file;
 }
 
+std::string sizeCaseName(const testing::TestParamInfo<SizeCase>& info) {
+    std::string name = info.param.file;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
 class MetafileNaturalSize : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(MetafileNaturalSize, IsTheHeadersSizeAt96Dpi) {
@@ -102,12 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"emf-libgdiplus-test.emf", {73, 71}},
         SizeCase{"emf-milkmateya01.emf", {755, 1071}},
         SizeCase{"gen-libreoffice-features.emf", {188, 108}}),
-    [](const auto& info) {
-        std::string name = info.param.file;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+    sizeCaseName);
+
+// Files written by other programs for these tests, and clip art shipped with LibreOffice's SDK.
+INSTANTIATE_TEST_SUITE_P(
+    OtherPrograms, MetafileNaturalSize,
+    testing::Values(
+        // Placeable with its origin at (-1329, -1110), 1000 units per inch: 208.51 rounds up.
+        SizeCase{"wmf-libreoffice-sdk-beef.wmf", {268, 209}},
+        // Placeable at 1200 units per inch, a window of 3000 x 2000 under MM_ANISOTROPIC.
+        SizeCase{"gen-inkscape-effects.wmf", {240, 160}},
+        // Placeable at 2540 units per inch (hundredths of a millimetre): 224.66 x 144.68.
+        SizeCase{"gen-libreoffice-effects.wmf", {225, 145}},
+        // Frames of 63.99 x 42.99 mm and 59.43 x 38.27 mm.
+        SizeCase{"gen-inkscape-effects.emf", {242, 162}},
+        SizeCase{"gen-libreoffice-effects.emf", {225, 145}},
+        // Its bounds say 320 x 201 device pixels; its frame of 84.38 x 52.74 mm decides.
+        SizeCase{"gen-gnuplot-chart.emf", {319, 199}},
+        // A frame that does not start at the origin: 72.91 x 67.49 mm.
+        SizeCase{"gen-fig2dev-shapes.emf", {276, 255}}),
+    sizeCaseName);
 
 struct ReferenceCase {
     const char* name;
@@ -122,10 +143,9 @@ void PrintTo(const ReferenceCase& c, std::ostream* os) {
 
 class MetafileReference : public testing::TestWithParam<ReferenceCase> {};
 
-// The references were rendered on Windows: without antialiasing, and for the Pillow files at
-// other sizes (1625 px, 72 dpi) that are scaled to ours here. A channel tolerance of 64 lets
-// edge pixels through; what stays is real: a missing shape, a wrong position, a wrong size.
-TEST_P(MetafileReference, MatchesTheWindowsRendering) {
+// A channel tolerance of 64 lets edge pixels through; what stays is real: a missing shape, a
+// wrong position, a wrong size. The references are scaled to our size.
+TEST_P(MetafileReference, MatchesTheReferenceRendering) {
     const ReferenceCase& c = GetParam();
     QImage reference;
     ASSERT_TRUE(reference.loadFromData(sample(c.reference)));
@@ -135,8 +155,10 @@ TEST_P(MetafileReference, MatchesTheWindowsRendering) {
     EXPECT_LT(share, c.maxShare);
 }
 
+// Rendered on Windows: without antialiasing, and for the Pillow files at other sizes (1625 px,
+// 72 dpi).
 INSTANTIATE_TEST_SUITE_P(
-    Samples, MetafileReference,
+    Windows, MetafileReference,
     testing::Values(
         // A circle filling the frame: only its rim may differ. A player that maps the bounds
         // instead (as libemf2svg does) shifts it by 256 device pixels and differs in ~30%.
@@ -149,6 +171,50 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows, so the labels' pixels are most of what remains.
         ReferenceCase{"DotNetBoundaries", "wmf-gdiwmfboundariesbug.wmf",
                       "wmf-gdiwmfboundariesbug.ref.png", 0.05}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files with no Windows rendering, against the writing program's own rendering (antialiased) or,
+// where that draws what the EMF records do not say, Inkscape 1.2.2's rendering of the file's
+// records. tests/data/README.md has the table of shares and what is behind them.
+INSTANTIATE_TEST_SUITE_P(
+    OtherPrograms, MetafileReference,
+    testing::Values(
+        // Clip art of filled polygons; no reference from its writer, so Inkscape's.
+        ReferenceCase{"LibreOfficeSdkBeef", "wmf-libreoffice-sdk-beef.wmf",
+                      "wmf-libreoffice-sdk-beef.inkscape.ref.png", 0.01},
+        // Inkscape's: GradientFill rectangles, 32-bit StretchDIBits, a hatched brush, paths
+        // under world transforms. What differs is the two bitmaps' edges, which Inkscape
+        // smooths where the file asks for COLORONCOLOR (GDI takes the nearest pixel).
+        ReferenceCase{"InkscapeEmf", "gen-inkscape-effects.emf",
+                      "gen-inkscape-effects-emf.inkscape.ref.png", 0.04},
+        // Its WMF: polygons under MM_ANISOTROPIC, 32-bit StretchDIB. The dashed pen is 3 px
+        // wide, which GDI draws solid and Inkscape dashed.
+        ReferenceCase{"InkscapeWmf", "gen-inkscape-effects.wmf",
+                      "gen-inkscape-effects-wmf.inkscape.ref.png", 0.04},
+        // LibreOffice's EMF+ dual file: its EMF records tile the pattern fill with SRCPAINT
+        // and SRCAND bitmaps (8-bit palette masks). LibreOffice itself draws the EMF+ records,
+        // translucent where the EMF ones are opaque (the two squares, some 7%), so the file is
+        // also held against Inkscape's reading of its EMF records.
+        ReferenceCase{"LibreOfficeEmf", "gen-libreoffice-effects.emf",
+                      "gen-libreoffice-effects-emf.inkscape.ref.png", 0.05},
+        ReferenceCase{"LibreOfficeEmfByLibreOffice", "gen-libreoffice-effects.emf",
+                      "gen-libreoffice-effects.libreoffice.ref.png", 0.20},
+        // Its WMF: the same tiles, and a background that overhangs the window but is clipped
+        // to it (framed by the overhang it was shrunk and moved: 23% from Inkscape's). Its
+        // own rendering comes from the EMF+ file it embeds in escapes.
+        ReferenceCase{"LibreOfficeWmf", "gen-libreoffice-effects.wmf",
+                      "gen-libreoffice-effects-wmf.inkscape.ref.png", 0.06},
+        ReferenceCase{"LibreOfficeWmfByLibreOffice", "gen-libreoffice-effects.wmf",
+                      "gen-libreoffice-effects.libreoffice.ref.png", 0.24},
+        // gnuplot's own PNG of the same script: cairo, antialiased, its hatch lines at another
+        // spacing, which is most of the share. The pattern fill is a monochrome brush without a
+        // colour table (monobrush_test has it).
+        ReferenceCase{"Gnuplot", "gen-gnuplot-chart.emf", "gen-gnuplot-chart.gnuplot.ref.png",
+                      0.25},
+        // fig2dev's own PNG of the same figure, 235 x 217 scaled to 276 x 255: a DIB pattern
+        // brush, geometric dashed pens, an ellipse, text.
+        ReferenceCase{"Fig2dev", "gen-fig2dev-shapes.emf", "gen-fig2dev-shapes.fig2dev.ref.png",
+                      0.14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bytes are made when the test runs: test discovery runs without the test data.
