@@ -53,11 +53,13 @@ int main(int argc, char** argv) {
     MemoryTrim memoryTrim;
     return application.run([&] {
         icon = programIcon();
-        TApplication::setWindowIcon(icon);
         notificationArea = std::make_unique<QtNotificationArea>(windows);
         clockWindow = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, *notificationArea, icon});
         Tolvane = clockWindow.get();
+        // Only now, so that the notification area's icon does not wait for every size of the
+        // program's icon to be decoded and handed to the window manager with its own window.
+        TApplication::setWindowIcon(icon);
         application.dispatch([&] { clockWindow->FormCreate1(); });
 
         // The dialogs belong to the clock window, so they are modal to it alone.

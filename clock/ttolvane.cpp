@@ -44,7 +44,6 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
       windows(services.windows), notificationArea(services.notificationArea),
       owner(*this, services.windows) {
     ui->setupUi(this);
-    setWindowIcon(services.icon);
     // Stored minimised, so that the tray icon sends the window to the notification area.
     // Without an area the icon would hide the clock where nobody can reach it. Set once: a
     // later change from minimised to normal makes Qt map the hidden window, unpainted and
@@ -60,6 +59,9 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     move(position);
     buildComponents(services.icon);
     TrayIcon1->Loaded();
+    // Given once the icon is docked: a window that has it hands every size to the window
+    // manager, and the minimised state above has made the window already.
+    setWindowIcon(services.icon);
     // Asked again: the area can have gone or come while the components were made.
     if (!notificationArea.isAvailable())
         TrayIcon1->SetEnabled(false);
