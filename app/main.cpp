@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
         clockWindow = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, *notificationArea, icon});
         Tolvane = clockWindow.get();
-        // Only now, so that the notification area's icon does not wait for every size of the
-        // program's icon to be decoded and handed to the window manager with its own window.
+        // Only now that the tray icon is docked: a window made with the application's icon,
+        // Qt's own tray window among them, hands every size of it to the X server.
         TApplication::setWindowIcon(icon);
         application.dispatch([&] { clockWindow->FormCreate1(); });
 

@@ -59,8 +59,8 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     move(position);
     buildComponents(services.icon);
     TrayIcon1->Loaded();
-    // Given once the icon is docked: a window that has it hands every size to the window
-    // manager, and the minimised state above has made the window already.
+    // Given once the tray icon is docked: the minimised state above has made the native
+    // window, which hands every size of its icon to the X server as soon as it has one.
     setWindowIcon(services.icon);
     // Asked again: the area can have gone or come while the components were made.
     if (!notificationArea.isAvailable())
