@@ -53,11 +53,13 @@ int main(int argc, char** argv) {
     MemoryTrim memoryTrim;
     return application.run([&] {
         icon = programIcon();
-        TApplication::setWindowIcon(icon);
         notificationArea = std::make_unique<QtNotificationArea>(windows);
         clockWindow = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, *notificationArea, icon});
         Tolvane = clockWindow.get();
+        // Only now that the tray icon is docked: a window made with the application's icon,
+        // Qt's own tray window among them, hands every size of it to the X server.
+        TApplication::setWindowIcon(icon);
         application.dispatch([&] { clockWindow->FormCreate1(); });
 
         // The dialogs belong to the clock window, so they are modal to it alone.

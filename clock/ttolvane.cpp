@@ -43,7 +43,6 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
       windows(services.windows), notificationArea(services.notificationArea),
       owner(*this, services.windows) {
     ui->setupUi(this);
-    setWindowIcon(services.icon);
     // The first of the three steps of the start-up decision (TrayFallback): minimised with the
     // notification area there, so that the tray icon's Loaded() sends the window to it.
     setWindowState(TrayFallback::storedWindowState(notificationArea));
@@ -60,6 +59,9 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     // the application window and puts the icon into the area; the fallback, made right after
     // it, follows the area from then on.
     TrayIcon1->Loaded();
+    // Given once the tray icon is docked: the minimised state above has made the native
+    // window, which hands every size of its icon to the X server as soon as it has one.
+    setWindowIcon(services.icon);
     fallback = std::make_unique<TrayFallback>(notificationArea, *TrayIcon1, windows, *this,
                                               [this] { bringUp(); });
     // Sized once the icon is in the notification area: measuring the menu bar loads the fonts,

@@ -8,15 +8,38 @@
 
 namespace BuiltInPicture {
 
-QImage image(const QString& resourcePath) {
-    QImageReader reader(resourcePath, resourcePath.section(QLatin1Char('.'), -1).toLatin1());
-    // Only the reader named by the format: no plugin is asked.
+namespace {
+
+// Only the reader named by the format: no plugin is asked.
+void readWithOwnReader(QImageReader& reader, const QString& resourcePath) {
+    reader.setFileName(resourcePath);
+    reader.setFormat(resourcePath.section(QLatin1Char('.'), -1).toLatin1());
     reader.setAutoDetectImageFormat(false);
+}
+
+[[noreturn]] void unreadable(const QString& resourcePath, const QImageReader& reader) {
+    throw Exception("Cannot read the built-in picture " + resourcePath.toStdString() + ": " +
+                    reader.errorString().toStdString());
+}
+
+} // namespace
+
+QImage image(const QString& resourcePath) {
+    QImageReader reader;
+    readWithOwnReader(reader, resourcePath);
     QImage picture = reader.read();
     if (picture.isNull())
-        throw Exception("Cannot read the built-in picture " + resourcePath.toStdString() + ": " +
-                        reader.errorString().toStdString());
+        unreadable(resourcePath, reader);
     return picture;
+}
+
+QSize size(const QString& resourcePath) {
+    QImageReader reader;
+    readWithOwnReader(reader, resourcePath);
+    const QSize found = reader.size();
+    if (!found.isValid())
+        unreadable(resourcePath, reader);
+    return found;
 }
 
 QIcon icon(std::initializer_list<QString> resourcePaths) {

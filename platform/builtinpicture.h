@@ -14,6 +14,10 @@ namespace BuiltInPicture {
 // The picture at a resource path; throws Exception when it cannot be decoded.
 QImage image(const QString& resourcePath);
 
+// The size of the picture at a resource path, read from its header without decoding it; throws
+// Exception when it cannot be read.
+QSize size(const QString& resourcePath);
+
 // An icon made of the pictures at these resource paths, each at its own size.
 QIcon icon(std::initializer_list<QString> resourcePaths);
 

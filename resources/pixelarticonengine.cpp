@@ -1,34 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/pixelarticonengine.h"
 
+#include "platform/builtinpicture.h"
+
 #include <QPainter>
 
 #include <algorithm>
 
-PixelArtIconEngine::PixelArtIconEngine(QList<QPixmap> pictures) : pictures(std::move(pictures)) {
-    std::sort(this->pictures.begin(), this->pictures.end(),
-              [](const QPixmap& a, const QPixmap& b) { return a.width() < b.width(); });
+PixelArtIconEngine::PixelArtIconEngine(const QList<QString>& resourcePaths) {
+    for (const QString& path : resourcePaths)
+        pictures.append({path, BuiltInPicture::size(path), {}});
+    std::sort(pictures.begin(), pictures.end(),
+              [](const Picture& a, const Picture& b) { return a.size.width() < b.size.width(); });
 }
 
-const QPixmap* PixelArtIconEngine::largestWithin(const QSize& size) const {
-    const auto found = std::find_if(pictures.rbegin(), pictures.rend(), [&](const QPixmap& p) {
-        return p.width() <= size.width() && p.height() <= size.height();
+PixelArtIconEngine::Picture* PixelArtIconEngine::largestWithin(const QSize& size) {
+    const auto found = std::find_if(pictures.rbegin(), pictures.rend(), [&](const Picture& p) {
+        return p.size.width() <= size.width() && p.size.height() <= size.height();
     });
     return found == pictures.rend() ? nullptr : &*found;
 }
 
+const QPixmap& PixelArtIconEngine::decoded(Picture& picture) {
+    if (picture.decoded.isNull())
+        picture.decoded = QPixmap::fromImage(BuiltInPicture::image(picture.resourcePath));
+    return picture.decoded;
+}
+
 QSize PixelArtIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {
-    if (const QPixmap* picture = largestWithin(size))
-        return picture->size();
-    return pictures.isEmpty() ? QSize() : pictures.front().size().scaled(size, Qt::KeepAspectRatio);
+    if (const Picture* picture = largestWithin(size))
+        return picture->size;
+    return pictures.isEmpty() ? QSize() : pictures.front().size.scaled(size, Qt::KeepAspectRatio);
 }
 
 QPixmap PixelArtIconEngine::pixmap(const QSize& size, QIcon::Mode, QIcon::State) {
-    if (const QPixmap* picture = largestWithin(size))
-        return *picture;
+    if (Picture* picture = largestWithin(size))
+        return decoded(*picture);
     if (pictures.isEmpty() || size.isEmpty())
         return {};
-    return pictures.front().scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return decoded(pictures.front()).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void PixelArtIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
@@ -45,8 +55,8 @@ void PixelArtIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode
 
 QList<QSize> PixelArtIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
     QList<QSize> sizes;
-    for (const QPixmap& picture : pictures)
-        sizes.append(picture.size());
+    for (const Picture& picture : pictures)
+        sizes.append(picture.size);
     return sizes;
 }
 
@@ -55,5 +65,7 @@ QString PixelArtIconEngine::key() const {
 }
 
 QIconEngine* PixelArtIconEngine::clone() const {
-    return new PixelArtIconEngine(pictures);
+    auto* copy = new PixelArtIconEngine;
+    copy->pictures = pictures;
+    return copy;
 }

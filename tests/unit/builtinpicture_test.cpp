@@ -31,14 +31,35 @@ TEST(BuiltInPictures, AreDrawnWithoutLoadingAnyImagePlugin) {
     EXPECT_EQ(mappedImagePlugins(), 0);
 }
 
-TEST(BuiltInPictures, AMissingPictureIsAnErrorNamingIt) {
+struct Reading {
+    const char* name;
+    void (*read)(const QString& resourcePath);
+};
+
+void PrintTo(const Reading& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class MissingBuiltInPicture : public testing::TestWithParam<Reading> {};
+
+TEST_P(MissingBuiltInPicture, IsAnErrorNamingIt) {
     try {
-        BuiltInPicture::image(QStringLiteral(":/no/such/picture.xpm"));
+        GetParam().read(QStringLiteral(":/no/such/picture.xpm"));
         FAIL() << "no error";
     } catch (const Exception& error) {
         EXPECT_NE(std::string(error.what()).find(":/no/such/picture.xpm"), std::string::npos)
             << error.what();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, MissingBuiltInPicture,
+    testing::Values(
+        // Decoding it, when a size of an icon is first drawn.
+        Reading{"Decoded", [](const QString& path) { BuiltInPicture::image(path); }},
+        // Its size alone, read when the program's icon is made: a picture lost from the build
+        // must not make an icon that offers a size it cannot draw.
+        Reading{"Measured", [](const QString& path) { BuiltInPicture::size(path); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -150,6 +150,20 @@ INSTANTIATE_TEST_SUITE_P(Slots, ProgramIconInAnOddSlot,
                              OddSlot{"Hundred", {100, 100}, 64}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Qt gives a changed copy of an icon an engine of its own; the copy must still draw the pixel
+// art, also at sizes the original has not drawn yet.
+TEST(ProgramIcon, AChangedCopyStillDrawsThePixelArt) {
+    const QIcon original = programIcon();
+    const QImage drawnBefore = original.pixmap(QSize(22, 22)).toImage();
+    QIcon copy = original;
+    QPixmap other(8, 8);
+    other.fill(Qt::white);
+    copy.addPixmap(other);
+    EXPECT_EQ(copy.pixmap(QSize(22, 22)).toImage(), drawnBefore);
+    EXPECT_EQ(copy.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32),
+              imageAt(24));
+}
+
 // Below its smallest picture an icon must still fit its slot.
 TEST(ProgramIcon, ASlotSmallerThanEveryPictureGetsOneScaledToFit) {
     EXPECT_EQ(programIcon().pixmap(QSize(12, 12)).size(), QSize(12, 12));
