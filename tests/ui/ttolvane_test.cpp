@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -372,10 +373,13 @@ void outlast(std::chrono::milliseconds grace) {
         static_cast<int>((grace + 2s).count())));
 }
 
-// Whether the last call to the area added the icon; the log starts again empty.
+// Whether the icon's last call to the area added it; the log starts again empty.
 bool iconAdded(CallLog& log) {
     const std::vector<std::string> calls = log.take();
-    return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
+    const auto last = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
+        return call.rfind("NIM_", 0) == 0;
+    });
+    return last != calls.rend() && last->rfind("NIM_ADD", 0) == 0;
 }
 
 // Where the clock is once start-up is over, for each way the notification area can come and go
