@@ -46,7 +46,11 @@ TEST_P(ApplicationErrorTest, AnErrorEscapingAnUnguardedHandlerIsShownAndTheLoopG
         ++ticksAfterTheError;
         TApplication::quit();
     });
+    testing::internal::CaptureStderr();
     TApplication::exec();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tolvane: programming error, an error escaped a handler without its guard: " +
+                  GetParam().shown + "\n");
     EXPECT_EQ(errors->messages, shownOnce());
     EXPECT_EQ(ticksAfterTheError, 1);
 }
@@ -80,10 +84,14 @@ TEST_P(ApplicationErrorTest, TheGuardShowsTheErrorAndSkipsTheRestOfTheHandler) {
 
 TEST_P(ApplicationErrorTest, AnErrorEscapingStartUpIsShownAndEndsWithStatusZero) {
     bool looped = false;
+    testing::internal::CaptureStderr();
     const int status = application->run([&] {
         QTimer::singleShot(0, application, [&] { looped = true; });
         GetParam().raise();
     });
+    // Shown to the user, and told to the session's log in one line.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tolvane: cannot start: " + GetParam().shown + "\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors->messages, shownOnce());
     // The loop was never entered: what start-up left for it is still waiting.
