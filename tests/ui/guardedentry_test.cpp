@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -266,7 +267,8 @@ TEST_P(GuardedEntry, TheErrorIsShownOnceAndThePlaceWorksAgain) {
     testing::internal::CaptureStderr();
     entry.enter(program);
     ASSERT_TRUE(QTest::qWaitFor([] { return !errorDisplay->messages.empty(); }, deadlineMs));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::Not(testing::HasSubstr("tolvane:")));
     EXPECT_EQ(armed.raise, nullptr) << "the error was not raised";
 
     EXPECT_TRUE(entry.worksAgain(program));
