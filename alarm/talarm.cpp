@@ -8,6 +8,7 @@
 #include "platform/builtwhenshown.h"
 #include "platform/buttonglyphs.h"
 #include "platform/fonts.h"
+#include "platform/guardedhandler.h"
 #include "platform/profilestore.h"
 #include "ui_talarm.h"
 
@@ -70,9 +71,9 @@ void TAlarm::buildControls() {
     ui->BitBtn1->setIcon(ButtonGlyphs::ok());
     ui->BitBtn2->setIcon(ButtonGlyphs::cancel());
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connectGuarded(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
+    connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
+    connectGuarded(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     showStored();
 }
 

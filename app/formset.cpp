@@ -6,11 +6,11 @@
 #include "clock/tabout.h"
 #include "clock/ttolvane.h"
 #include "platform/application.h"
+#include "platform/guardedhandler.h"
 #include "platform/singleinstance.h"
 #include "resources/programicon.h"
 
-FormSet::FormSet(TApplication& application, const FormSetServices& services)
-    : application(application), services(services) {}
+FormSet::FormSet(const FormSetServices& services) : services(services) {}
 
 FormSet::~FormSet() {
     ::About = nullptr;
@@ -52,13 +52,13 @@ void FormSet::create() {
     TApplication::setWindowIcon(icon);
     // FormCreate1 fills the labels and checks the alarm once; an error it throws is shown, and
     // start-up goes on.
-    application.dispatch([this] { tolvane->FormCreate1(); });
+    runGuarded([this] { tolvane->FormCreate1(); });
 
     // The alarm dialog, and its FormCreate, which reads the stored settings once per run. It
     // belongs to the clock window, so it is modal to that alone.
     alarm = std::make_unique<TAlarm>(services.store, services.state, tolvane.get());
     ::Alarm = alarm.get();
-    application.dispatch([this] { alarm->FormCreate(); });
+    runGuarded([this] { alarm->FormCreate(); });
 
     // The About box, last, also the clock window's.
     about = std::make_unique<TAbout>(tolvane.get());
@@ -69,8 +69,8 @@ void FormSet::create() {
     for (QWidget* form : {static_cast<QWidget*>(tolvane.get()), static_cast<QWidget*>(alarm.get()),
                           static_cast<QWidget*>(about.get())})
         memoryTrim.watch(*form);
-    QObject::connect(&services.instance, &SingleInstance::activationRequested, tolvane.get(),
-                     &TTolvane::TrayIcon1DblClick);
+    connectGuarded(&services.instance, &SingleInstance::activationRequested, tolvane.get(),
+                   &TTolvane::TrayIcon1DblClick);
 
     // Last before the event loop, whose first work is the hides queued above: with the icon in
     // the area nothing more happens; without it the start grace begins (TrayFallback).

@@ -16,7 +16,6 @@ class SingleInstance;
 class SoundOutput;
 class TAbout;
 class TAlarm;
-class TApplication;
 class TTolvane;
 struct AlarmState;
 
@@ -37,7 +36,7 @@ struct FormSetServices {
 // the order of start-up, kept here and nowhere else; the forms go in the reverse order.
 class FormSet {
 public:
-    FormSet(TApplication& application, const FormSetServices& services);
+    explicit FormSet(const FormSetServices& services);
     ~FormSet();
     FormSet(const FormSet&) = delete;
     FormSet& operator=(const FormSet&) = delete;
@@ -51,7 +50,6 @@ public:
     TAbout& aboutBox() { return *about; }
 
 private:
-    TApplication& application;
     FormSetServices services;
     QIcon icon;
     std::unique_ptr<TTolvane> tolvane;

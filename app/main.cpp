@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
 
     // The forms go before what they use.
     std::unique_ptr<QtNotificationArea> notificationArea;
-    FormSet forms(application,
-                  FormSetServices{state, store, clock, sound, windows,
+    FormSet forms(FormSetServices{state, store, clock, sound, windows,
                                   [&]() -> NotificationArea& {
                                       notificationArea =
                                           std::make_unique<QtNotificationArea>(windows);

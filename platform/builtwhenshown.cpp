@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/builtwhenshown.h"
 
+#include "platform/guardedhandler.h"
+
 #include <QEvent>
 
 bool buildWhenShown(QEvent& event, bool built, const std::function<void()>& build) {
@@ -10,6 +12,6 @@ bool buildWhenShown(QEvent& event, bool built, const std::function<void()>& buil
         return true;
     // Before Qt polishes the children, so that the widgets built now are polished too.
     if (event.type() == QEvent::Polish)
-        build();
+        runGuarded(build);
     return false;
 }

@@ -8,7 +8,6 @@
 #include "clock/alarmstate.h"
 #include "clock/tabout.h"
 #include "clock/ttolvane.h"
-#include "platform/application.h"
 #include "platform/singleinstance.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "tests/fakes/applicationgtestmain.h"
@@ -103,8 +102,7 @@ protected:
     QtWindowSystem windows;
     AlarmState state;
     SingleInstance instance{QString()}; // looks for no other instance
-    FormSet forms{*static_cast<TApplication*>(qApp),
-                  FormSetServices{state, store, clock, sound, windows,
+    FormSet forms{FormSetServices{state, store, clock, sound, windows,
                                   [this]() -> NotificationArea& {
                                       log.add("notification area");
                                       return area;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clock window offscreen, built as the entry routine builds it, with the alarm dialog and the
-// About box as its forms. Under a TApplication (applicationgtestmain.cpp), whose notify() shows
-// what a handler throws, so the menu items are triggered from the event loop as a click triggers
-// them.
+// About box as its forms. Under a TApplication (applicationgtestmain.cpp), whose error display
+// the guard around each handler shows what it throws with, so the menu items are triggered from
+// the event loop as a click triggers them.
 #include "clock/ttolvane.h"
 
 #include "alarm/talarm.h"
@@ -12,7 +12,6 @@
 #include "clock/pictureloader.h"
 #include "clock/tabout.h"
 #include "clock/trayfallback.h"
-#include "platform/application.h"
 #include "platform/singleinstance.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/qtwindowsystem.h"
@@ -65,7 +64,7 @@ struct SetOnExit {
 };
 
 // Triggers item from the event loop, as a click does, so that an Exception its handler throws
-// goes through the application object; returns once the handler has returned or thrown.
+// is shown by the guard; returns once the handler has returned or thrown.
 void triggerFromEventLoop(QAction& item) {
     bool returned = false;
     QTimer::singleShot(0, &item, [&] {
@@ -122,8 +121,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, deadlineMs));
     }
 
-    static TApplication& application() { return *static_cast<TApplication*>(qApp); }
-
     // A widget of the window as it shows it: they are built when it is first shown or polished.
     template <typename T> T& child(const char* name) {
         window->ensurePolished();
@@ -166,8 +163,7 @@ protected:
     QtWindowSystem windows;
     AlarmState state;
     SingleInstance instance{QString()}; // looks for no other instance
-    FormSet forms{application(),
-                  FormSetServices{state, store, clock, sound, windows,
+    FormSet forms{FormSetServices{state, store, clock, sound, windows,
                                   [this]() -> NotificationArea& { return area; }, instance}};
     TTolvane* window = nullptr;
     TAlarm* alarm = nullptr;
