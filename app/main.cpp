@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         memoryTrim.watch(*aboutBox);
 
         QObject::connect(&instance, &SingleInstance::activationRequested, clockWindow.get(),
-                         &TTolvane::TrayIcon1DblClick);
+                         &TTolvane::comeForward);
         // Only the icon with the notification area there, the window without one: the tray
         // fallback decides where the clock starts, and in what order (clock/trayfallback.h).
         clockWindow->showAtStart();

@@ -7,6 +7,7 @@
 #include "clock/trayfallback.h"
 #include "platform/exception.h"
 #include "platform/fonts.h"
+#include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/notificationarea.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "ui_ttolvane.h"
@@ -187,9 +188,16 @@ void TTolvane::closeEvent(QCloseEvent* event) {
 
 void TTolvane::TrayIcon1DblClick() {
     // Raised by the tray icon after it queued the restore of the application window (the end
-    // of a double-click's way through the message model); also "S&how" and a second start.
+    // of a double-click's way through the message model); also "S&how", which leaves the
+    // program off the taskbar.
     fallback->keepWindow();
     bringUp();
+}
+
+void TTolvane::comeForward() {
+    // The tray icon's way for a double-click: the application window's restore queued first.
+    windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
+    TrayIcon1DblClick();
 }
 
 void TTolvane::bringUp() {

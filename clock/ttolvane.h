@@ -58,6 +58,10 @@ public:
     void Minimize1Click();
     void About1Click();
 
+    // A later start of the program asks for the program itself: the window comes up as a
+    // double-click on the icon brings it, taskbar button included.
+    void comeForward();
+
     // Called once the forms are made, just before the event loop: with the icon in the
     // notification area the window stays hidden; without an area there is no other way to reach
     // the clock, so the window comes up at normal size unless the area comes within a short grace.
