@@ -137,6 +137,16 @@ class Openbox:
         """Stops what it needed beside it: nothing."""
 
 
+class NoWindowManager:
+    """No window manager at all: windows stay where their programs put them."""
+
+    def start(self, session):
+        return None
+
+    def stop(self):
+        """Stops what it needed beside it: nothing."""
+
+
 class XSession(Session):
     """Xvfb on a free display with a window manager (wm, openbox unless given; see
     windowmanagers.py) and (unless tray=False) a notification area running on it: host (see
@@ -222,6 +232,11 @@ class XSession(Session):
 
 
     # Looking at windows
+
+    def screen_size(self):
+        """(width, height) of the screen."""
+        width, height, _ = self._screen.split("x")
+        return int(width), int(height)
 
     def run(self, *argv):
         """Runs an X tool in the session and returns its output ('' when it fails)."""
