@@ -2,7 +2,8 @@
 """The clock window under each window manager of the table in windowmanagers.py, kwin_x11 and
 icewm among them, which map a window their own way: on a fresh start the first double-click on
 the icon, the first "S&how" and the first second start each leave the window up, and a minimise
-the window manager keeps still sends it to the notification area. The real program under Xvfb
+the window manager keeps still sends it to the notification area, from where the next
+double-click brings it up again. The real program under Xvfb
 with trayer, each test in its own session; one CTest per window manager,
 e2e_windowmanagers_NAMETest."""
 
@@ -50,6 +51,9 @@ class WindowManagerChecks:
         self.session.minimize(window)
         wait_for(lambda: not self.tolvane.clock_windows(), "the minimised window to go")
         self.assertEqual(self.session.tray_icons(self.tolvane.process.pid), [self.icon])
+        # Minimised once, the window is mapped again the same way.
+        self.session.double_click(self.icon)
+        self.window_stays_up()
 
     def test_the_first_show_leaves_the_window_up_without_its_taskbar_button(self):
         self.tolvane.choose_from_tray_menu("h")
