@@ -25,8 +25,9 @@ public:
 
     // Plays the sound file at path and returns only when it has been played out, after at most
     // two minutes of it. A path that names no playable sound (empty, missing, unreadable, not a
-    // regular file, not decodable, at a sample rate below 1 kHz or above 768 kHz) plays the
-    // system's default sound instead. Returns at once when there is no sound server, or when
-    // the server refuses the sound; answers whether the sound reached an output.
+    // regular file, cut well short of the sound its header promises, not decodable, at a sample
+    // rate below 1 kHz or above 768 kHz) plays the system's default sound instead. Returns at once
+    // when there is no sound server, or when the server refuses the sound; answers whether the
+    // sound reached an output.
     virtual PlayResult playSync(std::string_view path) = 0;
 };
