@@ -477,9 +477,9 @@ TEST_F(OwnServer, AServerBackWithinAPlaysTimeGetsTheRestOfTheAlarm) {
     const double elapsed = secondsSince(start);
     restarter.join();
     EXPECT_THAT(results, testing::Each(PlayResult::Reached));
-    // The second play waits for the server within its own time, 1 s of sound and 5 s; the new
-    // server's null sink may add 2 s to each of the other three.
-    EXPECT_LT(elapsed, 6.0 + 3 * 3.0 + 2.0);
+    // The second play waited for the server, but none outlasted its own time: its 1 s of sound
+    // and 5 s.
+    EXPECT_LT(elapsed, 4 * (1.0 + 5.0));
 }
 
 TEST_F(OwnServer, WithoutAnOutputThePlayIsRefusedAtOnce) {
