@@ -24,7 +24,7 @@ constexpr pa_usec_t grace = 5 * PA_USEC_PER_SEC;
 constexpr pa_usec_t answerTimeout = 3 * PA_USEC_PER_SEC;
 
 // How long to wait before connecting again to a server that went away.
-constexpr std::chrono::milliseconds reconnectPause{200};
+constexpr pa_usec_t reconnectPause = 200 * PA_USEC_PER_MSEC;
 
 // Frames decoded per pa_stream_write.
 constexpr std::size_t chunkFrames = 4096;
@@ -114,11 +114,11 @@ PlayResult Playback::run() {
         // A server that went while it played may be restarting: it is tried again for as long
         // as the play's own time lasts, and the sound goes on from where it was.
         connectionWent = connectionWent || last == Ending::ConnectionLost;
-        const auto pause = std::chrono::microseconds(reconnectPause);
-        if (!connectionWent || last == Ending::Over ||
-            pa_rtclock_now() + static_cast<pa_usec_t>(pause.count()) >= playDeadline)
+        const bool tryAgain = connectionWent && last != Ending::Over &&
+                              pa_rtclock_now() + reconnectPause < playDeadline;
+        if (!tryAgain)
             return resultOf(last);
-        std::this_thread::sleep_for(pause);
+        std::this_thread::sleep_for(std::chrono::microseconds(reconnectPause));
     }
 }
 
@@ -159,17 +159,19 @@ void Playback::disconnect() {
 }
 
 Ending Playback::ending() const {
-    if (over || (timedOut && contextReady))
+    if (over)
         return Ending::Over;
     if (timedOut)
-        return Ending::NoAnswer;
+        return contextReady ? Ending::Over : Ending::NoAnswer;
+    if (!contextReady) {
+        const int error = pa_context_errno(context);
+        return error == PA_ERR_ACCESS || error == PA_ERR_AUTHKEY ? Ending::Refused
+                                                                 : Ending::NoServer;
+    }
     const pa_context_state_t state = pa_context_get_state(context);
-    if (state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED)
-        return Ending::Over; // the stream ended on a server still there
-    if (contextReady)
-        return Ending::ConnectionLost;
-    const int error = pa_context_errno(context);
-    return error == PA_ERR_ACCESS || error == PA_ERR_AUTHKEY ? Ending::Refused : Ending::NoServer;
+    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED
+               ? Ending::ConnectionLost
+               : Ending::Over; // the stream ended on a server still there
 }
 
 PlayResult Playback::resultOf(Ending last) const {
