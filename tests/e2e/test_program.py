@@ -318,8 +318,8 @@ class DateTest(ProgramTest):
 
 class ZoneTest(ProgramTest):
     """The system's time zone changed while the program runs, as timedatectl set-timezone or a
-    laptop taken to another zone changes it: the clock follows within seconds. No faked clock:
-    libfaketime reads its start time in the zone of the moment, and would follow it too."""
+    laptop taken to another zone changes it: the clock follows within seconds. The clock is the
+    real one, the times it should show are worked out from it in each zone."""
 
     def setUp(self):
         super().setUp()
