@@ -3,11 +3,15 @@
 
 #include "platform/errordisplay.h"
 
+#include <QDialog>
+
 #include <exception>
 #include <new>
 
 TApplication::TApplication(int& argc, char** argv, ErrorDisplay& errorDisplay)
-    : QApplication(argc, argv), errorDisplay(errorDisplay) {}
+    : QApplication(argc, argv), errorDisplay(errorDisplay) {
+    installEventFilter(&dialogModality);
+}
 
 void TApplication::setTitle(const QString& title) {
     // Not the display name: Qt would add that to every window's caption.
@@ -29,9 +33,28 @@ void TApplication::dispatch(const std::function<void()>& handler) {
 int TApplication::run(const std::function<void()>& startUp) {
     dispatch([&] {
         startUp();
-        exec();
+        if (!terminated)
+            exec();
     });
     return 0;
+}
+
+void TApplication::terminate() {
+    // The innermost dialog is the one whose loop runs now; each one's close lets the loop
+    // around it end in turn.
+    for (QWidget* open = activeModalWidget(); open && open->isVisible();) {
+        auto* dialog = qobject_cast<QDialog*>(open);
+        if (!dialog)
+            break;
+        dialog->reject();
+        QWidget* next = activeModalWidget();
+        if (next == open)
+            break;
+        open = next;
+    }
+    if (auto* application = qobject_cast<TApplication*>(instance()))
+        application->terminated = true;
+    quit();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/dialogmodality.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -24,8 +26,15 @@ public:
     // escapes either is shown, and the program ends. Returns the exit status, always 0.
     int run(const std::function<void()>& startUp);
 
+    // Ends the program, as closing the main form does: every dialog running in a nested loop
+    // closes as cancelled, the innermost first, so that each caller goes on as after a cancel and
+    // returns; then the event loop ends, or does not start when start-up is still running.
+    static void terminate();
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     ErrorDisplay& errorDisplay;
+    DialogModality dialogModality;
+    bool terminated = false;
 };
