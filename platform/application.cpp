@@ -33,9 +33,11 @@ void TApplication::dispatch(const std::function<void()>& handler) {
 int TApplication::run(const std::function<void()>& startUp) {
     dispatch([&] {
         startUp();
+        // The main form closed from a message shown during start-up: the loop has nothing to do.
         if (!terminated)
             exec();
     });
+    terminated = false; // it was this run's
     return 0;
 }
 
