@@ -32,7 +32,8 @@ bool FileOpenDialog::execute() {
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (name)
         name->setCompleter(dialog->findChild<QCompleter*>());
-    const bool confirmed = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+    const bool confirmed =
+        dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
     if (name)
         name->setCompleter(nullptr);
     if (confirmed)

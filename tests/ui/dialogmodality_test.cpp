@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       desktop.errorDisplay.showError("The alarm could not be heard");
                   }},
         // Raised in a dialog, the box comes over it.
-        ModalCase{"ErrorBoxOverADialog", true, [](Desktop& desktop) {
+        ModalCase{"ErrorBoxOverADialog", true,
+                  [](Desktop& desktop) {
                       QDialog dialog(&desktop.form);
                       auto waiter = whenModalShows<QDialog>([&](QDialog&) {
                           auto boxWaiter = whenModalShows<QMessageBox>([&](QMessageBox& box) {
@@ -159,12 +160,10 @@ TEST(Terminate, ClosesEveryRunningDialogInnermostFirstAndEndsTheLoop) {
     QDialog outer(&form);
     QDialog inner(&outer);
     std::vector<std::string> closed;
-    QObject::connect(&outer, &QDialog::finished, [&](int result) {
-        closed.push_back("outer " + std::to_string(result));
-    });
-    QObject::connect(&inner, &QDialog::finished, [&](int result) {
-        closed.push_back("inner " + std::to_string(result));
-    });
+    QObject::connect(&outer, &QDialog::finished,
+                     [&](int result) { closed.push_back("outer " + std::to_string(result)); });
+    QObject::connect(&inner, &QDialog::finished,
+                     [&](int result) { closed.push_back("inner " + std::to_string(result)); });
     std::vector<std::string> returned;
     auto outerWaiter = whenModalShows<QDialog>([&](QDialog&) {
         auto innerWaiter = whenModalShows<QDialog>([&](QDialog& running) {

@@ -68,8 +68,8 @@ TEST_P(FileOpenDialogTest, TheNameFieldCompletesOnlyWhileTheChooserRuns) {
 
 TEST_P(FileOpenDialogTest, OffersTheAcceptedFileAgainAndACancelKeepsIt) {
     EXPECT_EQ(dialog.fileName(), "");
-    auto accept = whenModalShows<QFileDialog>(
-        [&](QFileDialog& chooser) { typeAndOpen(chooser, file); });
+    auto accept =
+        whenModalShows<QFileDialog>([&](QFileDialog& chooser) { typeAndOpen(chooser, file); });
     ASSERT_TRUE(dialog.execute());
     EXPECT_EQ(dialog.fileName(), file);
     QStringList offered;
@@ -83,13 +83,14 @@ TEST_P(FileOpenDialogTest, OffersTheAcceptedFileAgainAndACancelKeepsIt) {
     EXPECT_EQ(owner.findChildren<QFileDialog*>().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choosers, FileOpenDialogTest,
-    testing::Values(
-        // Open Picture: any name typed is taken.
-        ChooserKind{"AnyFile", QFileDialog::AnyFile},
-        // Open Wav File: only a file that is there.
-        ChooserKind{"ExistingFile", QFileDialog::ExistingFile}),
-    [](const testing::TestParamInfo<ChooserKind>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Choosers, FileOpenDialogTest,
+                         testing::Values(
+                             // Open Picture: any name typed is taken.
+                             ChooserKind{"AnyFile", QFileDialog::AnyFile},
+                             // Open Wav File: only a file that is there.
+                             ChooserKind{"ExistingFile", QFileDialog::ExistingFile}),
+                         [](const testing::TestParamInfo<ChooserKind>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
