@@ -8,6 +8,7 @@
 #include "platform/buttonglyphs.h"
 #include "platform/fileopendialog.h"
 #include "platform/fonts.h"
+#include "platform/guardedhandler.h"
 #include "platform/profilestore.h"
 #include "ui_talarm.h"
 
@@ -62,9 +63,9 @@ TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
                                        QStringLiteral("Wav Files (*.wav)"), QStringLiteral("wav"),
                                        QFileDialog::ExistingFile});
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connectGuarded(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
+    connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
+    connectGuarded(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TAlarm::~TAlarm() = default;
