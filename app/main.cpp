@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         clockWindow = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, *notificationArea, icon});
         Tolvane = clockWindow.get();
+        errorDisplay.setMainForm(clockWindow.get());
         // Only now that the tray icon is docked: a window made with the application's icon,
         // Qt's own tray window among them, hands every size of it to the X server.
         TApplication::setWindowIcon(icon);

@@ -13,9 +13,9 @@
 #include <memory>
 
 class QDialog;
-class QFileDialog;
 class QIcon;
 class QMenu;
+class FileOpenDialog;
 class FontDialog;
 class NotificationArea;
 class QtWindowSystem;
@@ -77,7 +77,6 @@ private:
     void setDateText(std::string_view text) override;
     void buildComponents(const QIcon& icon);
     void bringUp();
-    QFileDialog& openDialog();
     void showModal(QDialog& form);
 
     std::unique_ptr<Ui::TTolvane> ui;
@@ -85,7 +84,7 @@ private:
     SecondTimer* Timer1;
     std::unique_ptr<QMenu> PopupMenu1;
     std::unique_ptr<FontDialog> FontDialog1;
-    QFileDialog* OpenDialog1 = nullptr;
+    std::unique_ptr<FileOpenDialog> OpenDialog1;
     QtWindowSystem& windows;
     NotificationArea& notificationArea;
     QtFormWindow owner;
