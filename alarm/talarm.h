@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
+class FileOpenDialog;
 class ProfileStore;
-class QFileDialog;
 struct AlarmState;
 
 namespace Ui {
@@ -51,11 +51,10 @@ private:
 
     void buildControls();
     void showStored();
-    QFileDialog& openDialog1();
 
     std::unique_ptr<Ui::TAlarm> ui; // null until the dialog is first shown or polished
     StoredAlarm storedAlarm;
     ProfileStore& store;
     AlarmState& state;
-    QFileDialog* OpenDialog1 = nullptr; // a child of the dialog, built on the first Browse
+    std::unique_ptr<FileOpenDialog> OpenDialog1; // its window is built on the first Browse
 };

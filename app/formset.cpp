@@ -30,6 +30,8 @@ void FormSet::create() {
                                                              services.clock, services.sound,
                                                              services.windows, area, icon});
     ::Tolvane = tolvane.get();
+    // From now on an error is shown over the clock window, hidden or not, when no dialog is open.
+    services.mainFormMade(*tolvane);
     // Its stored window state, before the tray icon's Loaded(): minimised with the area there,
     // so that Loaded() hides the window and the application window, as it does for any form
     // stored that way; normal without one, as those hides would lose the clock where nothing
@@ -65,12 +67,12 @@ void FormSet::create() {
     ::About = about.get();
 
     // Once all three are there: the memory a form used is handed back when it hides, and a
-    // second start brings the clock window up.
+    // second start brings the clock window up, as a double-click on the icon does.
     for (QWidget* form : {static_cast<QWidget*>(tolvane.get()), static_cast<QWidget*>(alarm.get()),
                           static_cast<QWidget*>(about.get())})
         memoryTrim.watch(*form);
     connectGuarded(&services.instance, &SingleInstance::activationRequested, tolvane.get(),
-                   &TTolvane::TrayIcon1DblClick);
+                   &TTolvane::comeForward);
 
     // Last before the event loop, whose first work is the hides queued above: with the icon in
     // the area nothing more happens; without it the start grace begins (TrayFallback).

@@ -17,6 +17,7 @@ class SoundOutput;
 class TAbout;
 class TAlarm;
 class TTolvane;
+class QWidget;
 struct AlarmState;
 
 // What the forms use: made before them, and living after them.
@@ -30,6 +31,8 @@ struct FormSetServices {
     std::function<NotificationArea&()> notificationArea;
     // A later start's requests to bring the clock forward.
     SingleInstance& instance;
+    // Told of the main form as soon as it is made: the error display's boxes belong to it.
+    std::function<void(QWidget& mainForm)> mainFormMade;
 };
 
 // The program's three forms: the clock window, the alarm dialog and the about box. create() is

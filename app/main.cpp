@@ -41,12 +41,12 @@ int main(int argc, char** argv) {
 
     // The forms go before what they use.
     std::unique_ptr<QtNotificationArea> notificationArea;
-    FormSet forms(FormSetServices{state, store, clock, sound, windows,
-                                  [&]() -> NotificationArea& {
-                                      notificationArea =
-                                          std::make_unique<QtNotificationArea>(windows);
-                                      return *notificationArea;
-                                  },
-                                  instance});
+    FormSet forms(
+        FormSetServices{state, store, clock, sound, windows,
+                        [&]() -> NotificationArea& {
+                            notificationArea = std::make_unique<QtNotificationArea>(windows);
+                            return *notificationArea;
+                        },
+                        instance, [&](QWidget& mainForm) { errorDisplay.setMainForm(&mainForm); }});
     return application.run([&] { forms.create(); });
 }

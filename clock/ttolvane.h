@@ -15,9 +15,9 @@
 #include <memory>
 
 class QDialog;
-class QFileDialog;
 class QIcon;
 class QMenu;
+class FileOpenDialog;
 class FontDialog;
 class NotificationArea;
 class QtWindowSystem;
@@ -76,6 +76,10 @@ public:
     void Minimize1Click();
     void About1Click();
 
+    // A later start of the program asks for the program itself: the window comes up as a
+    // double-click on the icon brings it, taskbar button included.
+    void comeForward();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,7 +92,6 @@ private:
     void showTimeFont();
     void showPicture();
     void bringUp();
-    QFileDialog& openDialog();
     void showModal(QDialog& form);
 
     std::unique_ptr<Ui::TTolvane> ui; // null until the window is first shown or polished
@@ -103,7 +106,7 @@ private:
     SecondTimer* Timer1;
     std::unique_ptr<QMenu> PopupMenu1;
     std::unique_ptr<FontDialog> FontDialog1;
-    QFileDialog* OpenDialog1 = nullptr;
+    std::unique_ptr<FileOpenDialog> OpenDialog1;
     QtWindowSystem& windows;
     NotificationArea& notificationArea;
     const QIcon& icon;

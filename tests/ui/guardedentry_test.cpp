@@ -145,7 +145,8 @@ public:
     AlarmState state;
     SingleInstance instance{QString()}; // looks for no other instance
     FormSet forms{FormSetServices{state, store, clock, sound, windows,
-                                  [this]() -> NotificationArea& { return area; }, instance}};
+                                  [this]() -> NotificationArea& { return area; }, instance,
+                                  [](QWidget&) {}}};
     TTolvane* window = nullptr;
     TAlarm* alarm = nullptr;
     ArmedError commandError;

@@ -107,7 +107,7 @@ protected:
                                       log.add("notification area");
                                       return area;
                                   },
-                                  instance}};
+                                  instance, [this](QWidget&) { log.add("main form"); }}};
 };
 
 struct OrderCase {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the application's icon, the clock's creation handler (labels, settings), the alarm
         // dialog with its three reads, and the About box.
         OrderCase{"AreaThere", true, false,
-                  calls({{"notification area", "window state minimised"},
+                  calls({{"notification area", "main form", "window state minimised"},
                          iconAdded,
                          {"window icon", "followed"},
                          clockCreated,
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Stored normal, as nothing could bring a hidden clock back; the fallback takes the icon
         // away again, and the window comes up after the start grace.
         OrderCase{"NoArea", false, false,
-                  calls({{"notification area"},
+                  calls({{"notification area", "main form"},
                          iconAdded,
                          {"window icon", "NIM_DELETE 'Right-click for options.'", "followed"},
                          clockCreated,
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The area went after the window was stored minimised: the fallback, made right after
         // Loaded(), takes the icon away, and the window comes after the hides Loaded() queued.
         OrderCase{"AreaGoesWhileTheComponentsAreMade", true, true,
-                  calls({{"notification area", "window state minimised"},
+                  calls({{"notification area", "main form", "window state minimised"},
                          iconAdded,
                          {"window icon", "NIM_DELETE 'Right-click for options.'", "followed"},
                          clockCreated,
