@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "alarm/pathbytes.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -42,4 +44,5 @@ private:
     ProfileStore& store;
     AlarmState& state;
     QFileDialog* OpenDialog1 = nullptr; // a child of the dialog, built on the first Browse
+    PathBytes pathBytes;                // the stored bytes of the path that Path shows
 };
