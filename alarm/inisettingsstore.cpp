@@ -77,7 +77,7 @@ std::string whyNotReplaced(const std::string& target) {
         return errorText(errno);
     if (status.st_nlink > 1)
         return "it has " + std::to_string(status.st_nlink) +
-               " hard links, which a save would split (a symbolic link is kept)";
+               " hard links, which a save would split; use a symbolic link instead";
     return {};
 }
 

@@ -517,13 +517,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "it is read-only"},
         // A replace would leave the other name with the old settings: refused, with a word on
         // what does work.
-        SaveTargetCase{"HardLink",
-                       [](const fs::path& folder, const fs::path& path) {
-                           const fs::path file = dotfile(folder);
-                           fs::create_hard_link(file, path);
-                           return file;
-                       },
-                       "it has 2 hard links, which a save would split (a symbolic link is kept)"},
+        SaveTargetCase{
+            "HardLink",
+            [](const fs::path& folder, const fs::path& path) {
+                const fs::path file = dotfile(folder);
+                fs::create_hard_link(file, path);
+                return file;
+            },
+            "it has 2 hard links, which a save would split; use a symbolic link instead"},
         SaveTargetCase{"LinkLoop",
                        [](const fs::path&, const fs::path& path) {
                            fs::create_symlink(path.filename(), path);
