@@ -7,6 +7,7 @@
 #include "platform/builtinpicture.h"
 #include "platform/buttonglyphs.h"
 #include "platform/fonts.h"
+#include "platform/guardedhandler.h"
 #include "platform/profilestore.h"
 #include "ui_talarm.h"
 
@@ -61,9 +62,9 @@ TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
     ui->BitBtn1->setIcon(ButtonGlyphs::ok());
     ui->BitBtn2->setIcon(ButtonGlyphs::cancel());
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connectGuarded(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
+    connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
+    connectGuarded(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TAlarm::~TAlarm() = default;
