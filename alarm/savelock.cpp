@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -33,21 +32,11 @@ SaveLock::SaveLock(const std::string& target) {
         why = errorText(errno);
         return;
     }
-    // Polled rather than waited for, so that a saver that hangs (stopped, say) costs this one
-    // a message instead of the whole program.
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
-    while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
+    while (flock(descriptor, LOCK_EX) != 0)
+        if (errno != EINTR) {
             why = errorText(errno);
             return;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            why = "another save has kept it locked for " + std::to_string(Patience.count()) +
-                  " seconds";
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 SaveLock::~SaveLock() {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <chrono>
 #include <string>
 
 // Keeps the saves of one settings file from overlapping, in this process or any other: each
@@ -10,11 +9,10 @@
 // The lock file stays: removing it would let two savers lock two different files.
 class SaveLock {
 public:
-    // How long a save waits for another to finish before it gives up.
-    static constexpr std::chrono::seconds Patience{5};
-
     // Takes the lock for the file at target (no symbolic link), creating the missing folders
-    // and the lock file, and waits up to Patience for a save holding it.
+    // and the lock file, and waits for a save holding it to finish. Saves hold it for
+    // milliseconds, and the wait is the kernel's, which wakes the waiter the moment the holder
+    // lets go: polling for it instead left one of two busy savers waiting for seconds.
     explicit SaveLock(const std::string& target);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;

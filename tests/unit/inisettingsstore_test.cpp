@@ -399,14 +399,6 @@ TEST_F(IniSettingsStoreWrite, SaveWaitsForTheSaveHoldingTheLockAndThenKeepsItsCh
     EXPECT_EQ(readFile(path), "[Tolvane]\nTime=07:30\nAM/PM=AM\n[Theirs]\nx=1\n");
 }
 
-TEST_F(IniSettingsStoreWrite, SaveGivesUpOnALockHeldTooLongAndChangesNothing) {
-    store.writeProfileString("Tolvane", "Time", "07:30");
-    const SaveLock stuck(path.string());
-    EXPECT_EQ(message("Time", "08:00"), "Cannot save the alarm settings to " + path.string() +
-                                            ": another save has kept it locked for 5 seconds");
-    EXPECT_EQ(readFile(path), "[Tolvane]\nTime=07:30\n");
-}
-
 // --- What the user made of the file: links and permissions ---------------------------------
 
 struct SaveTargetCase {
