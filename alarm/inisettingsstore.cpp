@@ -156,13 +156,16 @@ void IniSettingsStore::writeProfileStrings(std::string_view section,
         fail(unwritable);
     if (const std::string reason = whyNotReplaced(target); !reason.empty())
         fail(reason);
+    // Edited apart from what was read: should the file turn unreadable after a failed save, the
+    // alarm kept must be the one on disk, not the one that could not be stored.
+    IniDocument edited = document;
     for (const ProfileValue& entry : values)
-        document.setValue(section, entry.key, entry.value);
+        edited.setValue(section, entry.key, entry.value);
     // Whether or not the file gets replaced, the next read must show what is on disk.
     loaded = false;
-    if (document.serialise().size() > MaxFileSize)
+    if (edited.serialise().size() > MaxFileSize)
         fail("it would be larger than 1 MiB");
-    if (const std::error_code error = replaceFileAtomically(target, document.serialise()))
+    if (const std::error_code error = replaceFileAtomically(target, edited.serialise()))
         fail(error.message());
 }
 

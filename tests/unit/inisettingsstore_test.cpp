@@ -702,6 +702,22 @@ TEST_P(IniSettingsStoreUnreadable, KeepsTheAlarmLastReadAndTellsOncePerEpisode) 
     row.show(path);
 }
 
+// A save that failed half way (its edits made, the file not replaced) is not what was read.
+TEST_P(IniSettingsStoreUnreadable, KeepsWhatWasOnDiskNotASaveThatFailed) {
+    fs::create_directory(path.parent_path());
+    const std::string nearlyFull = Alarm + std::string(IniSettingsStore::MaxFileSize - 100, '\n');
+    writeFile(path, nearlyFull);
+    IniSettingsStore store(path.string());
+    ASSERT_EQ(read(store, "Time", 10), "07:30");
+    EXPECT_THROW(store.writeProfileStrings(
+                     "Tolvane", std::array{ProfileValue{"Time", "08:15"},
+                                           ProfileValue{"Wav File", std::string(200, 'w')}}),
+                 Exception);
+    GetParam().hide(path);
+    EXPECT_EQ(toldAfterReads(store), expectedMessage());
+    GetParam().show(path);
+}
+
 TEST_P(IniSettingsStoreUnreadable, UnreadableAtTheStartReadsAsNothingAndIsTold) {
     fs::create_directory(path.parent_path());
     writeFile(path, Alarm);
