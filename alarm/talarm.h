@@ -7,8 +7,8 @@
 
 #include <memory>
 
+class FileOpenDialog;
 class ProfileStore;
-class QFileDialog;
 struct AlarmState;
 
 namespace Ui {
@@ -38,11 +38,9 @@ public:
     void BitBtn1Click();
 
 private:
-    QFileDialog& openDialog1();
-
     std::unique_ptr<Ui::TAlarm> ui;
     ProfileStore& store;
     AlarmState& state;
-    QFileDialog* OpenDialog1 = nullptr; // a child of the dialog, built on the first Browse
-    PathBytes pathBytes;                // the stored bytes of the path that Path shows
+    std::unique_ptr<FileOpenDialog> OpenDialog1; // its window is built on the first Browse
+    PathBytes pathBytes;                         // the stored bytes of the path that Path shows
 };
