@@ -6,6 +6,7 @@
 #include "clock/alarmstate.h"
 #include "clock/clockface.h"
 #include "clock/clockformat.h"
+#include "platform/profilestore.h"
 #include "platform/soundoutput.h"
 
 #include <utility>
@@ -43,11 +44,12 @@ void ClockTick::Timer1Timer() {
     runTick(plays);
     // A start inside the alarm minute has told of the silence of its own plays; the first tick's
     // sounding in that minute is the same silence, and its box would stack on the first one.
-    if (std::exchange(unheardAtStart, {}) == state.NowText.view())
-        return;
     // Told once the whole tick has run: the date label due after the plays is not held back by
     // the message.
-    plays.throwIfUnheard();
+    if (std::exchange(unheardAtStart, {}) != state.NowText.view())
+        plays.throwIfUnheard();
+    // Last, so that the alarm the store kept from its last good read has sounded first.
+    store.throwIfUnreadable();
 }
 
 void ClockTick::runTick(AlarmPlays& plays) {

@@ -26,7 +26,8 @@ public:
     // Once a second: the time label, the alarm (five plays, once per arming), and the date
     // label in the minutes 12:00 AM and 12:00 PM, and whenever it does not show today's date
     // (after a suspend or a change of the system clock). Throws Exception at its end when none
-    // of the plays could be heard.
+    // of the plays could be heard, or else when the store has become unreadable (Exception from
+    // ProfileStore::throwIfUnreadable).
     void Timer1Timer();
     // Activation, painting and deactivation of the window only reload the settings.
     void FormActivate() { reloadSettings(); }
