@@ -106,12 +106,15 @@ void TAlarm::showStored() {
 }
 
 void TAlarm::Button1Click() {
+    ensurePolished(); // the path field it fills, built if the dialog was never shown
     if (OpenDialog1->execute())
         ui->Path->setText(OpenDialog1->fileName());
 }
 
 void TAlarm::BitBtn1Click() {
     using namespace AlarmSettings;
+    // Acts on what the dialog shows, which is built if it was never shown.
+    ensurePolished();
     // Checked before anything is written: a refused time or path leaves the store, the alarm
     // and the fields as they were.
     const QByteArray time =
