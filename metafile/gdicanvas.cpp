@@ -2,6 +2,7 @@
 #include "metafile/gdicanvas.h"
 
 #include "metafile/drawingmode.h"
+#include "metafile/pendashes.h"
 #include "metafile/ternaryrop.h"
 
 #include <QtMath>
@@ -25,6 +26,12 @@ constexpr double StrokePixelCost = 2;
 constexpr double OutsideStrokePixelCost = 0.15;
 // An antialiased hairline, per pixel of its length.
 constexpr double ThinStrokeLengthCost = 75;
+// A dash of a wide pen, cut from the path and outlined with its caps, on top of its elements
+// and pixels; cutting one that turns out to be out of sight.
+constexpr double DashCost = 1000;
+constexpr double DashCutCost = 300;
+// The dashes of a wide pen go to the painter in parts of about this many elements.
+constexpr int DashedPartElements = 200;
 constexpr double BlitPixelCost = 2;
 constexpr double ImagePixelCost = 2;
 constexpr double SmoothImagePixelCost = 6;
@@ -346,26 +353,70 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
         if (pen.style() != Qt::NoPen) {
             const double half = pen.widthF() / 2;
             const QRectF reach = path.boundingRect().adjusted(-half, -half, half, half);
-            // A thin pen is drawn line by line, clipped to the picture: its cost is its length.
-            // A wide one is outlined, an edge each side of the path, and the outline rasterised
-            // over all it reaches, dearly inside the picture and a little outside.
-            const double work =
-                pen.widthF() <= 1
-                    ? std::min(path.length(), visibleArea(reach)) * ThinStrokeLengthCost
-                    : std::min(visibleArea(reach), (path.length() + pen.widthF()) * pen.widthF()) *
-                              StrokePixelCost +
-                          outlineWork(path, 2) +
-                          reach.width() * reach.height() * OutsideStrokePixelCost;
-            budget.charge(OperationCost + double(path.elementCount()) * ElementCost + work);
             // GDI puts a pen's centre on the middle of the device pixel a coordinate names.
             const QTransform& device = dc.deviceToOutput();
             const QPointF centre = device.map(QPointF(0.5, 0.5)) - device.map(QPointF(0, 0));
-            painter.strokePath(path.translated(centre), pen);
+            // A thin pen is drawn line by line, clipped to the picture: its cost is its length.
+            if (pen.widthF() <= 1) {
+                budget.charge(OperationCost + double(path.elementCount()) * ElementCost +
+                              std::min(path.length(), visibleArea(reach)) * ThinStrokeLengthCost);
+                painter.strokePath(path.translated(centre), pen);
+            } else if (pen.style() == Qt::SolidLine) {
+                budget.charge(OperationCost + double(path.elementCount()) * ElementCost +
+                              wideStrokeWork(reach, path.length(), pen.widthF()) +
+                              outlineWork(path, 2));
+                painter.strokePath(path.translated(centre), pen);
+            } else {
+                strokeDashes(path.translated(centre), pen);
+            }
             markPainted(reach);
         }
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+double GdiCanvas::wideStrokeWork(const QRectF& reach, double length, double width) const {
+    // A wide pen is outlined, an edge each side of the path, and the outline rasterised over all
+    // it reaches, dearly inside the picture and a little outside.
+    return std::min(visibleArea(reach), (length + width) * width) * StrokePixelCost +
+           reach.width() * reach.height() * OutsideStrokePixelCost;
+}
+
+void GdiCanvas::strokeDashes(const QPainterPath& path, const QPen& pen) {
+    // The painter would outline all dashes as one shape, and its rasteriser's work on a shape
+    // grows with the square of its edges: tens of thousands of dashes take minutes. Stroked a
+    // few hundred elements at a time, each dash costs what its own outline does.
+    const PenDashes dashes(pen);
+    QPen solid = pen;
+    solid.setStyle(Qt::SolidLine);
+    QRectF shown(QPointF(0, 0), QSizeF(picture));
+    if (dc.state().clip)
+        shown &= dc.state().clip->boundingRect();
+    const double reach = dashes.reach();
+    QPainterPath part;
+    double work = 0;
+    const auto strokePart = [&] {
+        if (part.isEmpty())
+            return;
+        budget.charge(OperationCost + work + outlineWork(part, 2));
+        painter.strokePath(part, solid);
+        part = QPainterPath();
+        work = 0;
+    };
+    dashes.cut(path, shown, [&](const QPainterPath& dash) {
+        budget.charge(DashCutCost);
+        const QRectF ink = dash.controlPointRect().adjusted(-reach, -reach, reach, reach);
+        if (visibleArea(ink) <= 0)
+            return true;
+        work += DashCost + double(dash.elementCount()) * ElementCost +
+                wideStrokeWork(ink, dash.length(), pen.widthF());
+        part.addPath(dash);
+        if (part.elementCount() >= DashedPartElements)
+            strokePart();
+        return true;
+    });
+    strokePart();
 }
 
 void GdiCanvas::paint(const QPainterPath& logical, bool fill, bool stroke) {
