@@ -26,9 +26,11 @@ constexpr double StrokePixelCost = 2;
 constexpr double OutsideStrokePixelCost = 0.15;
 // An antialiased hairline, per pixel of its length.
 constexpr double ThinStrokeLengthCost = 75;
-// A dash of a wide pen, cut from the path and outlined with its caps, on top of its elements
-// and pixels; cutting one that turns out to be out of sight.
-constexpr double DashCost = 1000;
+// A dash of a wide pen, cut from the path and outlined with flat or square caps, on top of its
+// elements and pixels; each round cap or join on top of that (the outline's arcs are flattened
+// before they are rasterised); cutting a dash that turns out to be out of sight.
+constexpr double DashCost = 1600;
+constexpr double RoundEndCost = 4000;
 constexpr double DashCutCost = 300;
 // The dashes of a wide pen go to the painter in parts of about this many elements.
 constexpr int DashedPartElements = 200;
@@ -394,6 +396,8 @@ void GdiCanvas::strokeDashes(const QPainterPath& path, const QPen& pen) {
     if (dc.state().clip)
         shown &= dc.state().clip->boundingRect();
     const double reach = dashes.reach();
+    const bool roundCaps = pen.capStyle() == Qt::RoundCap;
+    const bool roundJoins = pen.joinStyle() == Qt::RoundJoin;
     QPainterPath part;
     double work = 0;
     const auto strokePart = [&] {
@@ -409,7 +413,9 @@ void GdiCanvas::strokeDashes(const QPainterPath& path, const QPen& pen) {
         const QRectF ink = dash.controlPointRect().adjusted(-reach, -reach, reach, reach);
         if (visibleArea(ink) <= 0)
             return true;
+        const double joins = std::max(0, dash.elementCount() - 2);
         work += DashCost + double(dash.elementCount()) * ElementCost +
+                (roundCaps ? 2 : 0) * RoundEndCost + (roundJoins ? joins : 0) * RoundEndCost +
                 wideStrokeWork(ink, dash.length(), pen.widthF());
         part.addPath(dash);
         if (part.elementCount() >= DashedPartElements)
