@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 // The client area below the menu bar, laid out for 96 dpi.
@@ -236,7 +237,13 @@ void TTolvane::ChangeBackgroundPicture1Click() {
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     dialog.selectFile(fileName);
-    ui->Image1->setPixmap(QPixmap::fromImage(loadPicture(fileName)));
+    // The picture is drawn from the top-left corner and the window is never larger than the
+    // screens: only that part is kept, so that a small file of a huge picture (8192 pixels a
+    // side is 256 MB) does not hold it all for the rest of the run.
+    const QImage picture = loadPicture(fileName);
+    const QSize kept = picture.size().boundedTo(screen()->virtualSize());
+    ui->Image1->setPixmap(QPixmap::fromImage(
+        kept == picture.size() ? picture : picture.copy(QRect(QPoint(0, 0), kept))));
     ui->Time1->setAutoFillBackground(false);
     ui->Date1->setAutoFillBackground(false);
 }
