@@ -405,7 +405,7 @@ void GdiCanvas::strokeDashes(const QPainterPath& path, const QPen& pen) {
             return;
         budget.charge(OperationCost + work + outlineWork(part, 2));
         painter.strokePath(part, solid);
-        part = QPainterPath();
+        part.clear();
         work = 0;
     };
     dashes.cut(path, shown, [&](const QPainterPath& dash) {

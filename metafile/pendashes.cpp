@@ -175,9 +175,12 @@ public:
     }
 
     void finish() {
-        if (piece.elementCount() > 1 && !stop)
+        if (pieceOpen && piece.elementCount() > 1 && !stop)
             stop = !dash(piece);
-        piece = QPainterPath();
+        // Kept for the next dash: a dash of a fine pattern is a few elements, and allocating
+        // each anew would cost more than cutting it.
+        piece.clear();
+        pieceOpen = false;
     }
 
 private:
@@ -205,8 +208,9 @@ private:
         left = pattern.lengths[entry];
     }
     void open(QPointF at) {
-        if (piece.elementCount() == 0)
+        if (!pieceOpen)
             piece.moveTo(at);
+        pieceOpen = true;
     }
     // Moves the pattern on by distance without cutting dashes.
     void advance(qreal distance) {
@@ -229,6 +233,7 @@ private:
     qsizetype entry = 0;
     qreal left = 0;
     QPainterPath piece;
+    bool pieceOpen = false;
     bool stop = false;
 };
 
