@@ -52,6 +52,10 @@ constexpr double PaletteEntryCost = 100;
 // 8192 px picture takes 20 s to fill, a page-sized ellipse 50 ms).
 constexpr double EdgeSharingCost = 0.4;
 constexpr double MaxEdgeSharing = 10;
+// Every edge, vertical ones too, leaves a cell in each row it crosses, and the rasteriser sorts
+// each row's cells into a list one by one: per row, the square of the edges that cross it (Qt
+// 6.4: a 4 px pen down and up a 2000 px picture 200 times takes 0.57 s, 400 times 2.3 s).
+constexpr double RowSortCost = 3;
 
 constexpr quint32 PatCopy = 0x00F00021;
 constexpr quint32 PatInvert = 0x005A0049;
@@ -219,15 +223,17 @@ double GdiCanvas::outlineWork(const QPainterPath& path, double sides) const {
         return 0;
     double squares = 0;
     double crossings = 0;
+    double allCrossings = 0;
     const auto edge = [&](QPointF from, QPointF to) {
-        if (from.x() == to.x())
-            return; // vertical edges are filled span by span
         const double rows = std::min(std::max(from.y(), to.y()), bottom) -
                             std::max(std::min(from.y(), to.y()), top);
-        if (rows > 0) {
-            squares += rows * rows;
-            crossings += rows;
-        }
+        if (rows <= 0)
+            return;
+        allCrossings += rows;
+        if (from.x() == to.x())
+            return; // vertical edges are filled span by span
+        squares += rows * rows;
+        crossings += rows;
     };
     // Curves are taken by their control polygons, which cross at least the rows they do.
     QPointF start;
@@ -250,7 +256,9 @@ double GdiCanvas::outlineWork(const QPainterPath& path, double sides) const {
     if (spanned <= 0)
         return 0;
     const double sharing = sides * crossings / spanned;
-    return sides * squares * std::min(MaxEdgeSharing, EdgeSharingCost * sharing);
+    const double rowCells = sides * allCrossings;
+    return sides * squares * std::min(MaxEdgeSharing, EdgeSharingCost * sharing) +
+           rowCells * rowCells / spanned * RowSortCost;
 }
 
 void GdiCanvas::chargeDrawing(const QRectF& area, double perPixel, qsizetype elements) {

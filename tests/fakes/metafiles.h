@@ -358,8 +358,9 @@ inline QByteArray pageTernaryBlitsEmf(int count, quint32 side = 8192) {
     return emf.bytes();
 }
 
-// Geometric pens with a dash pattern, of the given width, ending flat and joining mitred.
+// Geometric pens, solid or with a dash pattern, ending flat and joining mitred.
 enum DashedPenStyle : quint32 {
+    GeometricSolidFlatMitre = 0x00012200,
     GeometricDashFlatMitre = 0x00012201,
     GeometricUserStyleFlatMitre = 0x00012207,
 };
@@ -398,12 +399,11 @@ inline QByteArray dashedWideBeziersEmf() {
     return emf.bytes();
 }
 
-// Found by the fuzzer, 3,420 bytes: a pen 4 px wide of the user style {1, 1} along one
-// 800-point polyline that runs up and down a 2000 px picture: 800,000 dashes of a pixel, which
-// the painter outlines as one shape of four million edges.
-inline QByteArray dashedLongPolylineEmf() {
+// An 800-point polyline down and up a 2000 px picture, 5 px apart, of a geometric pen 4 px
+// wide of the style: 400 page-high strokes, whose outline has 800 edges in every row.
+inline QByteArray upAndDownPolylineEmf(quint32 style, const std::vector<quint32>& dashes = {}) {
     EmfBuilder emf = squareEmf(2000);
-    selectExtPen(emf, GeometricUserStyleFlatMitre, 4, {1, 1}).record(EmrSetMiterLimit, {10});
+    selectExtPen(emf, style, 4, dashes).record(EmrSetMiterLimit, {10});
     QByteArray polyline;
     for (quint32 v : {0u, 0u, 2000u, 2000u, 800u})
         appendLe32(polyline, v);
@@ -413,4 +413,10 @@ inline QByteArray dashedLongPolylineEmf() {
     }
     emf.rawRecord(EmrPolyline16, polyline);
     return emf.bytes();
+}
+
+// Found by the fuzzer, 3,420 bytes: that polyline of the user style {1, 1}: 800,000 dashes of a
+// pixel, which the painter outlines as one shape of four million edges.
+inline QByteArray dashedLongPolylineEmf() {
+    return upAndDownPolylineEmf(GeometricUserStyleFlatMitre, {1, 1});
 }
