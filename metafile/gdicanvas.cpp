@@ -29,11 +29,13 @@ constexpr double ThinStrokeLengthCost = 75;
 // A dash of a wide pen, cut from the path and outlined with flat or square caps, on top of its
 // elements and pixels; each round cap or join on top of that (the outline's arcs are flattened
 // before they are rasterised); cutting a dash that turns out to be out of sight.
-constexpr double DashCost = 1600;
+constexpr double DashCost = 2000;
 constexpr double RoundEndCost = 4000;
 constexpr double DashCutCost = 300;
-// The dashes of a wide pen go to the painter in parts of about this many elements.
+// The dashes of a wide pen go to the painter in parts of about this many elements, and their
+// work is charged at least this often.
 constexpr int DashedPartElements = 200;
+constexpr double MaxUnchargedWork = 1e7;
 constexpr double BlitPixelCost = 2;
 constexpr double ImagePixelCost = 2;
 constexpr double SmoothImagePixelCost = 6;
@@ -62,6 +64,13 @@ constexpr quint32 PatInvert = 0x005A0049;
 constexpr quint32 DstInvert = 0x00550009;
 constexpr quint32 Blackness = 0x00000042;
 constexpr quint32 Whiteness = 0x00FF0062;
+
+// A wide pen is outlined, an edge each side of the path, and the outline rasterised over all
+// it reaches, dearly where it can show (visible pixels of reach) and a little elsewhere.
+double wideStrokePixels(double visible, const QRectF& reach, double length, double width) {
+    return std::min(visible, (length + width) * width) * StrokePixelCost +
+           reach.width() * reach.height() * OutsideStrokePixelCost;
+}
 
 bool withinLimits(const QRectF& r) {
     return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
@@ -372,9 +381,10 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
                               std::min(path.length(), visibleArea(reach)) * ThinStrokeLengthCost);
                 painter.strokePath(path.translated(centre), pen);
             } else if (pen.style() == Qt::SolidLine) {
-                budget.charge(OperationCost + double(path.elementCount()) * ElementCost +
-                              wideStrokeWork(reach, path.length(), pen.widthF()) +
-                              outlineWork(path, 2));
+                budget.charge(
+                    OperationCost + double(path.elementCount()) * ElementCost +
+                    wideStrokePixels(visibleArea(reach), reach, path.length(), pen.widthF()) +
+                    outlineWork(path, 2));
                 painter.strokePath(path.translated(centre), pen);
             } else {
                 strokeDashes(path.translated(centre), pen);
@@ -384,13 +394,6 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, true);
-}
-
-double GdiCanvas::wideStrokeWork(const QRectF& reach, double length, double width) const {
-    // A wide pen is outlined, an edge each side of the path, and the outline rasterised over all
-    // it reaches, dearly inside the picture and a little outside.
-    return std::min(visibleArea(reach), (length + width) * width) * StrokePixelCost +
-           reach.width() * reach.height() * OutsideStrokePixelCost;
 }
 
 void GdiCanvas::strokeDashes(const QPainterPath& path, const QPen& pen) {
@@ -404,29 +407,33 @@ void GdiCanvas::strokeDashes(const QPainterPath& path, const QPen& pen) {
     if (dc.state().clip)
         shown &= dc.state().clip->boundingRect();
     const double reach = dashes.reach();
-    const bool roundCaps = pen.capStyle() == Qt::RoundCap;
-    const bool roundJoins = pen.joinStyle() == Qt::RoundJoin;
+    const double capsWork = pen.capStyle() == Qt::RoundCap ? 2 * RoundEndCost : 0;
+    const double joinWork = pen.joinStyle() == Qt::RoundJoin ? RoundEndCost : 0;
     QPainterPath part;
-    double work = 0;
+    double work = 0; // of the dashes cut since the last charge
     const auto strokePart = [&] {
+        if (!part.isEmpty())
+            work += OperationCost + outlineWork(part, 2);
+        budget.charge(work);
+        work = 0;
         if (part.isEmpty())
             return;
-        budget.charge(OperationCost + work + outlineWork(part, 2));
         painter.strokePath(part, solid);
         part.clear();
-        work = 0;
     };
     dashes.cut(path, shown, [&](const QPainterPath& dash) {
-        budget.charge(DashCutCost);
+        work += DashCutCost;
         const QRectF ink = dash.controlPointRect().adjusted(-reach, -reach, reach, reach);
-        if (visibleArea(ink) <= 0)
-            return true;
-        const double joins = std::max(0, dash.elementCount() - 2);
-        work += DashCost + double(dash.elementCount()) * ElementCost +
-                (roundCaps ? 2 : 0) * RoundEndCost + (roundJoins ? joins : 0) * RoundEndCost +
-                wideStrokeWork(ink, dash.length(), pen.widthF());
-        part.addPath(dash);
-        if (part.elementCount() >= DashedPartElements)
+        const QRectF visible = ink & shown;
+        if (visible.isValid()) {
+            const int elements = dash.elementCount();
+            work += DashCost + elements * ElementCost + capsWork +
+                    std::max(0, elements - 2) * joinWork +
+                    wideStrokePixels(visible.width() * visible.height(), ink, dash.length(),
+                                     pen.widthF());
+            part.addPath(dash);
+        }
+        if (part.elementCount() >= DashedPartElements || work > MaxUnchargedWork)
             strokePart();
         return true;
     });

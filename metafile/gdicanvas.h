@@ -94,9 +94,6 @@ private:
     double visibleArea(const QRectF& area) const;
     // The rasteriser's work on the path's edges (output pixels), counted sides times.
     double outlineWork(const QPainterPath& path, double sides) const;
-    // The work of outlining and rasterising a wide pen of width along length that reaches over
-    // reach, all in output pixels; the path's elements and edges aside.
-    double wideStrokeWork(const QRectF& reach, double length, double width) const;
     // Strokes an output path with a wide pen that is not solid, dash by dash.
     void strokeDashes(const QPainterPath& path, const QPen& pen);
 
