@@ -5,17 +5,18 @@
 #include "clock/forms.h"
 #include "clock/pictureloader.h"
 #include "clock/trayfallback.h"
+#include "platform/application.h"
 #include "platform/exception.h"
+#include "platform/fileopendialog.h"
 #include "platform/fonts.h"
+#include "platform/guardedhandler.h"
+#include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/notificationarea.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "ui_ttolvane.h"
 
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QDialog>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 
@@ -23,19 +24,6 @@ namespace {
 // The client area below the menu bar, laid out for 96 dpi.
 constexpr QSize clientSize{255, 131};
 constexpr QPoint position{285, 121};
-
-// The name field's completer lists a folder once it has been read, which can be after the
-// dialog has closed: its list would then pop up alone on the desktop, taking the next click. It
-// is attached to the field only while the dialog runs.
-int execWithCompletion(QFileDialog& dialog) {
-    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (name)
-        name->setCompleter(dialog.findChild<QCompleter*>());
-    const int result = dialog.exec();
-    if (name)
-        name->setCompleter(nullptr);
-    return result;
-}
 } // namespace
 
 TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
@@ -86,16 +74,16 @@ void TTolvane::showAtStart() {
 
 void TTolvane::buildComponents(const QIcon& icon) {
     Timer1 = new SecondTimer(this);
-    connect(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
+    connectGuarded(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
     Timer1->start();
 
-    connect(ui->Exit1, &QAction::triggered, this, &TTolvane::Exit1Click);
-    connect(ui->SetAlarm1, &QAction::triggered, this, &TTolvane::SetAlarm1Click);
-    connect(ui->ChangeFont1, &QAction::triggered, this, &TTolvane::ChangeFont1Click);
-    connect(ui->ChangeBackgroundPicture1, &QAction::triggered, this,
-            &TTolvane::ChangeBackgroundPicture1Click);
-    connect(ui->Minimize1, &QAction::triggered, this, &TTolvane::Minimize1Click);
-    connect(ui->About1, &QAction::triggered, this, &TTolvane::About1Click);
+    connectGuarded(ui->Exit1, &QAction::triggered, this, &TTolvane::Exit1Click);
+    connectGuarded(ui->SetAlarm1, &QAction::triggered, this, &TTolvane::SetAlarm1Click);
+    connectGuarded(ui->ChangeFont1, &QAction::triggered, this, &TTolvane::ChangeFont1Click);
+    connectGuarded(ui->ChangeBackgroundPicture1, &QAction::triggered, this,
+                   &TTolvane::ChangeBackgroundPicture1Click);
+    connectGuarded(ui->Minimize1, &QAction::triggered, this, &TTolvane::Minimize1Click);
+    connectGuarded(ui->About1, &QAction::triggered, this, &TTolvane::About1Click);
 
     // Without a parent: a dialog modal to this window must not block the icon's menu.
     PopupMenu1 = std::make_unique<QMenu>();
@@ -112,13 +100,16 @@ void TTolvane::buildComponents(const QIcon& icon) {
     for (const auto& item : popupItems) {
         QAction* action = PopupMenu1->addAction(item.caption);
         action->setObjectName(QString::fromLatin1(item.objectName));
-        connect(action, &QAction::triggered, this, item.handler);
+        connectGuarded(action, &QAction::triggered, this, item.handler);
     }
     popup = std::make_unique<QtPopupMenu>(*PopupMenu1);
     // Desktops that show the icon's menu themselves show this one.
     notificationArea.setHostMenu(PopupMenu1.get());
 
     FontDialog1 = std::make_unique<FontDialog>(this);
+    OpenDialog1 = std::make_unique<FileOpenDialog>(
+        this, FileOpenDialog::Settings{tr("Open Picture"), tr("Bitmap Pictures (*.bmp)"),
+                                       QStringLiteral("bmp"), QFileDialog::AnyFile});
 
     // The window system serves as both the icon's messages and its display: the window whose
     // hide the icon hears of and the window it then hides must be the same one, known by one
@@ -129,20 +120,6 @@ void TTolvane::buildComponents(const QIcon& icon) {
     TrayIcon1->Icon().loadFromQIcon(icon);
     TrayIcon1->SetPopupMenu(popup.get());
     TrayIcon1->SetOnDblClick([this](TTrayIcon*) { TrayIcon1DblClick(); });
-}
-
-QFileDialog& TTolvane::openDialog() {
-    // Built on first use: the program idles hidden most of its life and seldom needs it.
-    if (!OpenDialog1) {
-        OpenDialog1 = new QFileDialog(this, tr("Open Picture"));
-        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-        OpenDialog1->setNameFilter(tr("Bitmap Pictures (*.bmp)"));
-        OpenDialog1->setDefaultSuffix(QStringLiteral("bmp"));
-        OpenDialog1->setFileMode(QFileDialog::AnyFile);
-        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    }
-    return *OpenDialog1;
 }
 
 void TTolvane::setTimeText(std::string_view text) {
@@ -160,37 +137,46 @@ void TTolvane::setDateText(std::string_view text) {
 }
 
 bool TTolvane::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        FormActivate();
-        break;
-    case QEvent::WindowDeactivate:
-        FormDeactivate();
-        break;
-    case QEvent::Paint:
-        FormPaint();
-        break;
-    default:
-        break;
-    }
+    // An error of the handler is shown, and Qt's own handling of the event still follows.
+    runGuarded([&] {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            FormActivate();
+            break;
+        case QEvent::WindowDeactivate:
+            FormDeactivate();
+            break;
+        case QEvent::Paint:
+            FormPaint();
+            break;
+        default:
+            break;
+        }
+    });
     return QMainWindow::event(event);
 }
 
 void TTolvane::closeEvent(QCloseEvent* event) {
     // The clock window is the main form: closing it ends the program, with any open dialog
     // closed as cancelled.
-    for (QDialog* dialog : {Alarm, About})
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    event->accept();
-    QCoreApplication::quit();
+    runGuarded([&] {
+        event->accept();
+        TApplication::terminate();
+    });
 }
 
 void TTolvane::TrayIcon1DblClick() {
     // Raised by the tray icon after it queued the restore of the application window (the end
-    // of a double-click's way through the message model); also "S&how" and a second start.
+    // of a double-click's way through the message model); also "S&how", which leaves the
+    // program off the taskbar.
     fallback->keepWindow();
     bringUp();
+}
+
+void TTolvane::comeForward() {
+    // The tray icon's way for a double-click: the application window's restore queued first.
+    windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
+    TrayIcon1DblClick();
 }
 
 void TTolvane::bringUp() {
@@ -215,8 +201,8 @@ void TTolvane::About1Click() {
 void TTolvane::showModal(QDialog& form) {
     if (form.isVisible())
         throw Exception("Cannot make a visible window modal");
-    // Modal to the clock window alone: the notification area's icon and menu go on answering.
-    form.setWindowModality(Qt::WindowModal);
+    // Modal to the clock window alone, so the notification area's icon and menu go on answering
+    // (DialogModality).
     form.exec();
 }
 
@@ -232,15 +218,12 @@ void TTolvane::ChangeFont1Click() {
 }
 
 void TTolvane::ChangeBackgroundPicture1Click() {
-    QFileDialog& dialog = openDialog();
-    if (execWithCompletion(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!OpenDialog1->execute())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    dialog.selectFile(fileName);
     // The picture is drawn from the top-left corner and the window is never larger than the
     // screens: only that part is kept, so that a small file of a huge picture (8192 pixels a
     // side is 256 MB) does not hold it all for the rest of the run.
-    const QImage picture = loadPicture(fileName);
+    const QImage picture = loadPicture(OpenDialog1->fileName());
     const QSize kept = picture.size().boundedTo(screen()->virtualSize());
     ui->Image1->setPixmap(QPixmap::fromImage(
         kept == picture.size() ? picture : picture.copy(QRect(QPoint(0, 0), kept))));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/memorytrim.h"
 
+#include "platform/guardedhandler.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QPixmapCache>
@@ -11,7 +13,7 @@
 MemoryTrim::MemoryTrim() {
     pending.setSingleShot(true);
     pending.setInterval(0);
-    connect(&pending, &QTimer::timeout, [] {
+    connectGuarded(&pending, &QTimer::timeout, this, [] {
         // Styles keep pictures drawn for a form here; a hidden program draws none.
         QPixmapCache::clear();
         malloc_trim(0);
@@ -24,15 +26,17 @@ void MemoryTrim::watch(QWidget& form) {
 }
 
 bool MemoryTrim::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Hide) {
-        pending.start();
-    } else if (event->type() == QEvent::ChildPolished) {
-        // A dialog or menu a form builds on first use is a window of its own: each use of the
-        // open-picture dialog leaves a few kilobytes of freed heap behind, which the next use
-        // does not fill again.
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow())
-            child->installEventFilter(this);
-    }
+    runGuarded([&] {
+        if (event->type() == QEvent::Hide) {
+            pending.start();
+        } else if (event->type() == QEvent::ChildPolished) {
+            // A dialog or menu a form builds on first use is a window of its own: each use of
+            // the open-picture dialog leaves a few kilobytes of freed heap behind, which the
+            // next use does not fill again.
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow())
+                child->installEventFilter(this);
+        }
+    });
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The alarm dialog under the program's application object, whose notify() catches what a
-// handler throws and shows it with the error display: a failed OK must be shown and leave the
-// dialog open. Hence the main of applicationgtestmain.cpp, with a TApplication instead of a plain
+// The alarm dialog under the program's application object, whose error display the guard
+// around each handler shows what it throws with: a failed OK must be shown and leave the dialog
+// open. Hence the main of applicationgtestmain.cpp, with a TApplication instead of a plain
 // QApplication.
 #include "alarm/talarm.h"
 

@@ -553,12 +553,13 @@ INSTANTIATE_TEST_SUITE_P(FailingWrite, AlarmDialogStoreFails, testing::Values(0u
                              return std::string(std::array{"Time", "AmPm", "WavFile"}[info.param]);
                          });
 
-TEST_F(AlarmDialogStoreFailsFirst, ErrorOfAClickedOkGoesOnUpToTheApplication) {
+TEST_F(AlarmDialogStoreFailsFirst, ErrorOfAClickedOkStopsAtTheButton) {
     create();
     openDialog();
-    // Clicks go through QApplication::notify, where the program's application object catches
-    // what a handler throws and shows it: the error must come out of notify.
-    EXPECT_THROW(QTest::mouseClick(&button("BitBtn1"), Qt::LeftButton), Exception);
+    // OK's handler runs inside its guard: its error is shown there and never unwinds through
+    // the button's own frames, which would leave the button pressed.
+    EXPECT_NO_THROW(QTest::mouseClick(&button("BitBtn1"), Qt::LeftButton));
+    EXPECT_FALSE(button("BitBtn1").isDown());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(state.AlarmText.view(), "");
 }

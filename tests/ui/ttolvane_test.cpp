@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clock window offscreen, built as the entry routine builds it, with the alarm dialog and the
-// About box as its forms. Under a TApplication (applicationgtestmain.cpp), whose notify() shows
-// what a handler throws, so the menu items are triggered from the event loop as a click triggers
-// them.
+// About box as its forms. Under a TApplication (applicationgtestmain.cpp), whose error display
+// the guard around each handler shows what it throws with, so the menu items are triggered from
+// the event loop as a click triggers them.
 #include "clock/ttolvane.h"
 
 #include "alarm/talarm.h"
@@ -11,7 +11,7 @@
 #include "clock/pictureloader.h"
 #include "clock/tabout.h"
 #include "clock/trayfallback.h"
-#include "platform/application.h"
+#include "platform/guardedhandler.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "resources/programicon.h"
@@ -65,7 +65,7 @@ struct SetOnExit {
 };
 
 // Triggers item from the event loop, as a click does, so that an Exception its handler throws
-// goes through the application object; returns once the handler has returned or thrown.
+// is shown by the guard; returns once the handler has returned or thrown.
 void triggerFromEventLoop(QAction& item) {
     bool returned = false;
     QTimer::singleShot(0, &item, [&] {
@@ -99,10 +99,10 @@ protected:
         window = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
         Tolvane = window.get();
-        application().dispatch([&] { window->FormCreate1(); });
+        runGuarded([&] { window->FormCreate1(); });
         alarm = std::make_unique<TAlarm>(store, state, window.get());
         Alarm = alarm.get();
-        application().dispatch([&] { alarm->FormCreate(); });
+        runGuarded([&] { alarm->FormCreate(); });
         about = std::make_unique<TAbout>(window.get());
         About = about.get();
     }
@@ -124,8 +124,6 @@ protected:
             &windows, [&] { ran = true; }, Qt::QueuedConnection);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, deadlineMs));
     }
-
-    static TApplication& application() { return *static_cast<TApplication*>(qApp); }
 
     template <typename T> T& child(const char* name) {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
@@ -818,6 +816,7 @@ TEST_F(ClockWindow, ExitClosesTheWindowAndEndsTheLoop) {
 struct ExitCase {
     const char* name;
     const char* opener; // the window's menu item that opens the dialog
+    const char* over;   // a button of that dialog that opens another one over it, if any
 };
 
 void PrintTo(const ExitCase& row, std::ostream* out) {
@@ -826,20 +825,31 @@ void PrintTo(const ExitCase& row, std::ostream* out) {
 
 class ExitWithDialogOpen : public ClockWindow, public testing::WithParamInterface<ExitCase> {};
 
-TEST_P(ExitWithDialogOpen, CancelsTheDialogAndEndsTheLoop) {
+TEST_P(ExitWithDialogOpen, CancelsTheDialogsAndEndsTheLoop) {
     createHidden();
     window->TrayIcon1DblClick();
     const QFont timeFont = Time1().font();
-    QPointer<QDialog> open;
-    auto waiter = whenModalShows<QDialog>([&](QDialog& dialog) {
-        open = &dialog;
+    std::vector<QPointer<QDialog>> open;
+    std::unique_ptr<QTimer> innerWaiter;
+    auto exitWhenShown = [&](QDialog& dialog) {
+        open.emplace_back(&dialog);
         popupItem("Exit2").trigger();
+    };
+    auto waiter = whenModalShows<QDialog>([&](QDialog& dialog) {
+        if (!GetParam().over)
+            return exitWhenShown(dialog);
+        open.emplace_back(&dialog);
+        innerWaiter = whenModalShows<QFileDialog>(exitWhenShown);
+        QTimer::singleShot(0, dialog.findChild<QPushButton*>(GetParam().over), &QPushButton::click);
     });
     QTimer::singleShot(0, &item(GetParam().opener), &QAction::trigger);
     EXPECT_EQ(runLoop(), 0);
-    ASSERT_TRUE(open);
-    EXPECT_FALSE(open->isVisible());
-    EXPECT_EQ(open->result(), QDialog::Rejected);
+    ASSERT_EQ(open.size(), GetParam().over ? 2U : 1U);
+    for (const QPointer<QDialog>& dialog : open) {
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(store.writes.empty());
     EXPECT_EQ(Time1().font(), timeFont);
@@ -847,15 +857,16 @@ TEST_P(ExitWithDialogOpen, CancelsTheDialogAndEndsTheLoop) {
     EXPECT_TRUE(errorDisplay->messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ClockWindow, ExitWithDialogOpen,
-                         testing::Values(
-                             // Its OK would store the settings.
-                             ExitCase{"AlarmDialog", "SetAlarm1"}, ExitCase{"AboutBox", "About1"},
-                             // Closed as cancelled, its choice must not reach the label.
-                             ExitCase{"FontDialog", "ChangeFont1"},
-                             ExitCase{"OpenPicture", "ChangeBackgroundPicture1"}),
-                         [](const testing::TestParamInfo<ExitCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ClockWindow, ExitWithDialogOpen,
+    testing::Values(
+        // Its OK would store the settings.
+        ExitCase{"AlarmDialog", "SetAlarm1", nullptr}, ExitCase{"AboutBox", "About1", nullptr},
+        // Closed as cancelled, its choice must not reach the label.
+        ExitCase{"FontDialog", "ChangeFont1", nullptr},
+        ExitCase{"OpenPicture", "ChangeBackgroundPicture1", nullptr},
+        // Two loops, one in the other: both close, and the alarm dialog stores nothing.
+        ExitCase{"OpenWavFileOverSetAlarm", "SetAlarm1", "Button1"}),
+    [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
 } // namespace

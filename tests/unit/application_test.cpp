@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/application.h"
 #include "platform/exception.h"
+#include "platform/guardedhandler.h"
 #include "platform/secondtimer.h"
 #include "tests/fakes/recordingerrordisplay.h"
 
@@ -34,7 +35,9 @@ protected:
     std::vector<std::string> shownOnce() const { return {GetParam().shown}; }
 };
 
-TEST_P(ApplicationErrorTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
+// The last net, for a handler connected without its guard: a fault of the program, but the user
+// is told and the program goes on all the same.
+TEST_P(ApplicationErrorTest, AnErrorEscapingAnUnguardedHandlerIsShownAndTheLoopGoesOn) {
     QPushButton button;
     QObject::connect(&button, &QPushButton::clicked, [] { GetParam().raise(); });
     int ticksAfterTheError = 0;
@@ -43,7 +46,11 @@ TEST_P(ApplicationErrorTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
         ++ticksAfterTheError;
         TApplication::quit();
     });
+    testing::internal::CaptureStderr();
     TApplication::exec();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tolvane: programming error, an error escaped a handler without its guard: " +
+                  GetParam().shown + "\n");
     EXPECT_EQ(errors->messages, shownOnce());
     EXPECT_EQ(ticksAfterTheError, 1);
 }
@@ -51,7 +58,7 @@ TEST_P(ApplicationErrorTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
 TEST_P(ApplicationErrorTest, ASecondTimerWhoseHandlerThrowsTicksOn) {
     SecondTimer timer;
     int ticks = 0;
-    QObject::connect(&timer, &SecondTimer::timeout, [&] {
+    connectGuarded(&timer, &SecondTimer::timeout, &timer, [&] {
         if (++ticks == 1)
             GetParam().raise();
         TApplication::quit();
@@ -64,22 +71,27 @@ TEST_P(ApplicationErrorTest, ASecondTimerWhoseHandlerThrowsTicksOn) {
     EXPECT_EQ(errors->messages, shownOnce());
 }
 
-TEST_P(ApplicationErrorTest, DispatchShowsTheErrorAndSkipsTheRestOfTheHandler) {
+TEST_P(ApplicationErrorTest, TheGuardShowsTheErrorAndSkipsTheRestOfTheHandler) {
     bool restRan = false;
-    application->dispatch([&] {
+    const bool ranToItsEnd = runGuarded([&] {
         GetParam().raise();
         restRan = true;
     });
+    EXPECT_FALSE(ranToItsEnd);
     EXPECT_FALSE(restRan);
     EXPECT_EQ(errors->messages, shownOnce());
 }
 
 TEST_P(ApplicationErrorTest, AnErrorEscapingStartUpIsShownAndEndsWithStatusZero) {
     bool looped = false;
+    testing::internal::CaptureStderr();
     const int status = application->run([&] {
         QTimer::singleShot(0, application, [&] { looped = true; });
         GetParam().raise();
     });
+    // Shown to the user, and told to the session's log in one line.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tolvane: cannot start: " + GetParam().shown + "\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors->messages, shownOnce());
     // The loop was never entered: what start-up left for it is still waiting.
@@ -116,6 +128,23 @@ TEST(ApplicationTest, StartUpThatDoesNotThrowRunsTheLoopAndEndsWithStatusZero) {
     EXPECT_TRUE(looped);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(errors->messages.empty());
+}
+
+// "E&xit" from the icon while a message of start-up is open: the program ends there.
+TEST(ApplicationTest, TerminatedDuringStartUpTheLoopDoesNotStart) {
+    bool looped = false;
+    const int status = application->run([&] {
+        QTimer::singleShot(0, application, [&] {
+            looped = true;
+            TApplication::exit(1);
+        });
+        TApplication::terminate();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(looped);
+    // Nothing of it is left to end a later loop before what that loop has to do.
+    EXPECT_EQ(TApplication::exec(), 1);
+    EXPECT_TRUE(looped);
 }
 
 TEST(ApplicationTest, TheTitleNamesTheApplication) {
