@@ -30,9 +30,8 @@ bool MemoryTrim::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Hide) {
             pending.start();
         } else if (event->type() == QEvent::ChildPolished) {
-            // A dialog or menu a form builds on first use is a window of its own: each use of
-            // the open-picture dialog leaves a few kilobytes of freed heap behind, which the
-            // next use does not fill again.
+            // A dialog or menu a form builds on first use is a window of its own, and what
+            // showing it allocated and freed is handed back once it is hidden, as for the form.
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow())
                 child->installEventFilter(this);
