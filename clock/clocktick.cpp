@@ -96,6 +96,7 @@ void ClockTick::Timer1Timer() {
         return;
     // Told once the whole tick has run: the date label due after the plays is not held back by
     // the message.
+    // next: the guard of the timer's connection, which shows the error and lets the clock go on.
     plays.throwIfUnheard();
     if (missed)
         throw Exception("The alarm set for " + std::string(state.AlarmText.view()) +
@@ -140,6 +141,7 @@ bool ClockTick::alarmIsDue() const {
 
 void ClockTick::play(int times, AlarmPlays& plays) {
     // Nothing is looked at between the plays: a silent first play does not cut the others.
+    // next: the program's sound output, a LazySoundOutput that loads the sound module first.
     for (int i = 0; i < times; ++i)
         plays.add(sound.playSync(state.WavFileName.view()));
 }

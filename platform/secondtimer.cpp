@@ -36,6 +36,7 @@ void SecondTimer::aim() {
 void SecondTimer::fire() {
     // Aim after the handlers have run: a tick that blocked (the alarm plays) is not made up.
     // Each handler runs inside its guard, so one that threw has been shown and the clock goes on.
+    // next: each handler inside its guard; the clock window's is TTolvane::Timer1Timer.
     emit timeout();
     if (running)
         aim();
