@@ -11,13 +11,21 @@ void MessageBoxErrorDisplay::showError(std::string_view message) noexcept {
     try {
         const QString text =
             QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())) + '.';
+        QWidget* owner = QApplication::activeModalWidget();
+        if (!owner)
+            owner = mainForm;
+        // Modal, as every dialog of the program, to its owner and the windows that one belongs
+        // to (DialogModality).
         QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
-                        QMessageBox::Ok);
-        box.setWindowModality(Qt::ApplicationModal);
+                        QMessageBox::Ok, owner);
         box.exec();
     } catch (const std::exception&) {
         writeErrorLine({}, message);
     }
+}
+
+void MessageBoxErrorDisplay::setMainForm(QWidget* form) {
+    mainForm = form;
 }
 
 void writeErrorLine(std::string_view context, std::string_view message) noexcept {
