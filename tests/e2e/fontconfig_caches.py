@@ -47,7 +47,11 @@ def main(command, record):
     changed = sorted(name for name in before.keys() | after.keys()
                      if before.get(name) != after.get(name))
     for name in changed:
-        print("changed by the tests: %s" % os.path.join(CACHES, name), file=sys.stderr)
+        print("changed while the tests ran: %s" % os.path.join(CACHES, name), file=sys.stderr)
+    if changed:
+        print("A program run with a faked clock that also fakes file times (libfaketime without "
+              "NO_FAKE_STAT=1), here or elsewhere on the machine meanwhile, rewrites them.",
+              file=sys.stderr)
     return 1 if changed else 0
 
 
