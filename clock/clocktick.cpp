@@ -7,6 +7,7 @@
 #include "clock/clockface.h"
 #include "clock/clockformat.h"
 #include "platform/exception.h"
+#include "platform/profilestore.h"
 #include "platform/soundoutput.h"
 
 #include <chrono>
@@ -92,15 +93,16 @@ void ClockTick::Timer1Timer() {
     const bool missed = runTick(plays);
     // A start inside the alarm minute has told of the silence of its own plays; the first tick's
     // sounding in that minute is the same silence, and its box would stack on the first one.
-    if (std::exchange(unheardAtStart, {}) == state.NowText.view())
-        return;
     // Told once the whole tick has run: the date label due after the plays is not held back by
     // the message.
     // next: the guard of the timer's connection, which shows the error and lets the clock go on.
-    plays.throwIfUnheard();
+    if (std::exchange(unheardAtStart, {}) != state.NowText.view())
+        plays.throwIfUnheard();
     if (missed)
         throw Exception("The alarm set for " + std::string(state.AlarmText.view()) +
                         " did not sound: the computer was asleep or its clock jumped past it");
+    // Last, so that the alarm the store kept from its last good read has sounded first.
+    store.throwIfUnreadable();
 }
 
 bool ClockTick::runTick(AlarmPlays& plays) {

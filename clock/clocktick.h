@@ -26,9 +26,10 @@ public:
     // Once a second: the time label, the alarm (five plays, once per arming), and the date
     // label in the minutes 12:00 AM and 12:00 PM, and whenever it does not show today's date
     // (after a suspend or a change of the system clock). Throws Exception at its end when none
-    // of the plays could be heard, or when the minute of the armed alarm went by since the last
-    // look at the clock without a tick inside it (a suspend, the clock set forward, the program
-    // stopped): the alarm is not played late, and stays armed.
+    // of the plays could be heard; else when the minute of the armed alarm went by since the
+    // last look at the clock without a tick inside it (a suspend, the clock set forward, the
+    // program stopped: the alarm is not played late, and stays armed); else when the store has
+    // become unreadable (Exception from ProfileStore::throwIfUnreadable).
     void Timer1Timer();
     // Activation, painting and deactivation of the window only reload the settings.
     void FormActivate() { reloadSettings(); }

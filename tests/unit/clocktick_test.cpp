@@ -358,6 +358,33 @@ TEST_F(ClockTickTest, AnUnheardAlarmAtMidnightStillSetsTheNewDateBeforeTelling) 
     EXPECT_EQ(face.dateTexts, std::vector<std::string>{"3/6/2026"});
 }
 
+// The store keeps the alarm last read when its file can no longer be read and says so once:
+// the tick sounds that alarm first and tells after it, so the message never costs the alarm.
+TEST_F(ClockTickTest, AnUnreadableStoreIsToldAfterTheAlarmItKept) {
+    storeAlarm("07:05", "AM");
+    const std::string told =
+        "Cannot read the alarm settings from /s/tolvane.ini: Permission denied";
+    store.unreadable = told;
+    EXPECT_EQ(errorOf([&] { tickAt(7, 5); }), std::optional(told));
+    EXPECT_EQ(sound.plays.size(), 5u);
+    EXPECT_EQ(state.AlarmPlayed, 1);
+    EXPECT_FALSE(errorOf([&] { tickAt(7, 5); }));
+    // Window events only reload: the telling is the tick's.
+    tick.FormPaint();
+    EXPECT_EQ(store.unreadableChecks, 2);
+}
+
+// Both to tell in one tick: the unheard alarm first, the store at the next tick.
+TEST_F(ClockTickTest, AnUnheardAlarmIsToldBeforeAnUnreadableStore) {
+    storeAlarm("07:05", "AM");
+    sound.answer = PlayResult::NoServer;
+    store.unreadable = "unreadable";
+    EXPECT_EQ(
+        errorOf([&] { tickAt(7, 5); }),
+        std::optional<std::string>("The alarm could not be heard: no sound server is running"));
+    EXPECT_EQ(errorOf([&] { tickAt(7, 5); }), std::optional<std::string>("unreadable"));
+}
+
 TEST_F(ClockTickTest, NothingStoredGivesASingleSpaceThatNeverSounds) {
     for (int hour = 0; hour < 24; ++hour)
         for (int minute = 0; minute < 60; ++minute)
