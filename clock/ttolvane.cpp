@@ -74,6 +74,7 @@ void TTolvane::showAtStart() {
 
 void TTolvane::buildComponents(const QIcon& icon) {
     Timer1 = new SecondTimer(this);
+    // next, once a second: Timer1Timer, which is the tick's (ClockTick::Timer1Timer).
     connectGuarded(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
     Timer1->start();
 
