@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 // The client area below the menu bar, laid out for 96 dpi.
@@ -53,6 +54,7 @@ void TTolvane::storeWindowState() {
 
 void TTolvane::makeComponents() {
     Timer1 = new SecondTimer(this);
+    // next, once a second: Timer1Timer, which is the tick's (ClockTick::Timer1Timer).
     connectGuarded(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
     Timer1->start();
 
@@ -260,7 +262,13 @@ void TTolvane::ChangeFont1Click() {
 void TTolvane::ChangeBackgroundPicture1Click() {
     if (!OpenDialog1->execute())
         return;
-    picture = QPixmap::fromImage(loadPicture(OpenDialog1->fileName()));
+    // The picture is drawn from the top-left corner and the window is never larger than the
+    // screens: only that part is kept, so that a small file of a huge picture (8192 pixels a
+    // side is 256 MB) does not hold it all for the rest of the run.
+    const QImage loaded = loadPicture(OpenDialog1->fileName());
+    const QSize kept = loaded.size().boundedTo(screen()->virtualSize());
+    picture =
+        QPixmap::fromImage(kept == loaded.size() ? loaded : loaded.copy(QRect(QPoint(0, 0), kept)));
     labelsTransparent = true;
     if (ui)
         showPicture();

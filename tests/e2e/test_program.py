@@ -280,6 +280,46 @@ class AlarmTest(ProgramTest):
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [window])
 
 
+class MissedAlarmTest(ProgramTest):
+    """The faked clock moved on while the program runs, as a suspend or a change of the system
+    time moves it."""
+
+    def started_before_the_alarm(self):
+        tolvane = self.tolvane(start_at="2026-03-05 07:00:00", movable_clock=True)
+        tolvane.write_settings("07:05", "AM", self.tone)
+        tolvane.start()
+        tolvane.icon()
+        # Ticks have looked at the clock before it moves.
+        tolvane.wait_until_running_for(3)
+        return tolvane
+
+    def test_a_clock_that_jumps_over_the_alarm_minute_tells_once_and_the_alarm_stays_armed(self):
+        tolvane = self.started_before_the_alarm()
+        tolvane.set_clock("2026-03-05 07:06:10")
+        box = tolvane.dialog("Tolvane")
+        text = " ".join(self.session.window_text(box).split())
+        self.assertIn("The alarm set for 07:05 AM did not sound", text)
+        self.assertIn("asleep or its clock jumped past it", text)
+        self.session.key("Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
+        # Told once, and not played late.
+        tolvane.wait_until_running_for(tolvane.seconds_since_start() + 4)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+        self.assertEqual(self.sound.plays(), 0)
+        # Still armed: the next day's 07:05 sounds it.
+        tolvane.set_clock("2026-03-06 07:04:57")
+        wait_for(lambda: self.sound.plays() >= 5, "five plays on the next day", timeout=40)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+
+    def test_a_clock_that_jumps_to_just_before_the_alarm_minute_sounds_it_and_tells_nothing(self):
+        tolvane = self.started_before_the_alarm()
+        tolvane.set_clock("2026-03-05 07:04:57")
+        wait_for(lambda: self.sound.plays() >= 5, "five plays", timeout=40)
+        tolvane.wait_until_running_for(tolvane.seconds_since_start() + 3)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+        self.assertEqual(self.sound.plays(), 5)
+
+
 class AlarmDialogTest(ProgramTest):
     def test_a_time_that_can_never_sound_is_refused_and_a_one_digit_hour_gets_its_zero(self):
         tolvane = self.tolvane()
