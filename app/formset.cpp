@@ -28,7 +28,8 @@ void FormSet::create() {
     // The clock window, the main form, first. Its widgets wait until it is first shown.
     tolvane = std::make_unique<TTolvane>(ClockWindowServices{services.state, services.store,
                                                              services.clock, services.sound,
-                                                             services.windows, area, icon});
+                                                             services.metafiles, services.windows,
+                                                             area, icon});
     ::Tolvane = tolvane.get();
     // From now on an error is shown over the clock window, hidden or not, when no dialog is open.
     services.mainFormMade(*tolvane);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class LocalClock;
+class MetafilePlayer;
 class NotificationArea;
 class ProfileStore;
 class QtWindowSystem;
@@ -26,6 +27,7 @@ struct FormSetServices {
     ProfileStore& store;
     LocalClock& clock;
     SoundOutput& sound;
+    MetafilePlayer& metafiles;
     QtWindowSystem& windows;
     // Makes the notification area when start-up comes to it; it must outlive the forms.
     std::function<NotificationArea&()> notificationArea;

@@ -9,8 +9,10 @@
 #include "platform/errordisplay.h"
 #include "platform/extensionarrowstyle.h"
 #include "platform/fonts.h"
+#include "platform/lazymetafileplayer.h"
 #include "platform/lazysoundoutput.h"
 #include "platform/localclock.h"
+#include "platform/metafilemodule.h"
 #include "platform/runtimefolder.h"
 #include "platform/singleinstance.h"
 #include "platform/soundmodule.h"
@@ -36,13 +38,14 @@ int main(int argc, char** argv) {
     IniSettingsStore store(defaultSettingsPath());
     SystemLocalClock clock;
     LazySoundOutput sound(installedSoundModule());
+    LazyMetafilePlayer metafiles(installedMetafileModule());
     QtWindowSystem windows;
     AlarmState state;
 
     // The forms go before what they use.
     std::unique_ptr<QtNotificationArea> notificationArea;
     FormSet forms(
-        FormSetServices{state, store, clock, sound, windows,
+        FormSetServices{state, store, clock, sound, metafiles, windows,
                         [&]() -> NotificationArea& {
                             notificationArea = std::make_unique<QtNotificationArea>(windows);
                             return *notificationArea;

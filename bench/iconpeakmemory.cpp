@@ -4,6 +4,7 @@
 // size, once through the picture loader and once through Qt's reader alone (what the loader did
 // before it checked the entry's image).
 #include "clock/pictureloader.h"
+#include "metafile/imagemetafileplayer.h"
 #include "platform/exception.h"
 
 #include <QFile>
@@ -72,7 +73,10 @@ int main() {
     std::printf("%-32s %s\n", "(nothing loaded)", inChild([] { return QSize(); }).constData());
     for (const char* name : files) {
         const QString path = QStringLiteral(ICON_BENCH_DATA "/") + name;
-        const QByteArray loader = inChild([&] { return loadPicture(path).size(); });
+        const QByteArray loader = inChild([&] {
+            ImageMetafilePlayer metafiles;
+            return loadPicture(path, metafiles).size();
+        });
         const QByteArray qtAlone = inChild([&] { return QImageReader(path, "ico").read().size(); });
         std::printf("%-32s loader %-28s Qt alone %s\n", name, loader.constData(),
                     qtAlone.constData());

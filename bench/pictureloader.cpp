@@ -3,6 +3,7 @@
 // to Qt's own decoding: a wallpaper-sized bitmap, and the longest run-length data there can be
 // (every pixel a run of its own).
 #include "clock/pictureloader.h"
+#include "metafile/imagemetafileplayer.h"
 #include "tests/fakes/bitmapfiles.h"
 
 #include <QFile>
@@ -44,8 +45,9 @@ QString singlePixelRuns(const QTemporaryDir& dir) {
 void loaded(benchmark::State& state, QString (*make)(const QTemporaryDir&)) {
     QTemporaryDir dir;
     const QString path = make(dir);
+    ImageMetafilePlayer metafiles;
     for (auto _ : state)
-        benchmark::DoNotOptimize(loadPicture(path));
+        benchmark::DoNotOptimize(loadPicture(path, metafiles));
 }
 
 // Qt alone, for comparison: what the loader's own checks cost is the difference.

@@ -4,8 +4,8 @@
 #include "clock/bitmapcheck.h"
 #include "clock/iconentry.h"
 #include "clock/iconimagecheck.h"
-#include "metafile/metafileimage.h"
 #include "platform/exception.h"
+#include "platform/metafileplayer.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -90,19 +90,19 @@ QImage loadIcon(QFile& file) {
 constexpr qint64 MaxMetafileBytes = 64 * 1024 * 1024;
 
 // The kind the name promises must be the kind the content holds, as for the other pictures.
-QImage loadMetafile(QFile& file, bool enhanced) {
+QImage loadMetafile(QFile& file, bool enhanced, MetafilePlayer& metafiles) {
     const QString invalid = QStringLiteral("Metafile is not valid");
     if (file.size() > MaxMetafileBytes)
         fail(invalid);
     const QByteArray bytes = file.readAll();
-    if (isEnhancedMetafile(bytes) != enhanced)
+    if (metafiles.isEnhanced(bytes) != enhanced)
         fail(invalid);
-    return renderMetafile(bytes);
+    return metafiles.render(bytes);
 }
 
 } // namespace
 
-QImage loadPicture(const QString& fileName) {
+QImage loadPicture(const QString& fileName, MetafilePlayer& metafiles) {
     const QString extension = extensionOf(fileName);
     const QString kind = extension.mid(1).toLower();
     if (kind != "bmp" && kind != "ico" && kind != "wmf" && kind != "emf")
@@ -114,5 +114,5 @@ QImage loadPicture(const QString& fileName) {
         return loadBitmap(file);
     if (kind == "ico")
         return loadIcon(file);
-    return loadMetafile(file, kind == "emf");
+    return loadMetafile(file, kind == "emf", metafiles);
 }

@@ -30,7 +30,8 @@ constexpr QPoint position{285, 121};
 TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     : QMainWindow(parent),
       tick(services.state, services.store, services.clock, services.sound, *this),
-      timeFont{Fonts::msSansSerif(43, QFont::Bold), Qt::black}, windows(services.windows),
+      timeFont{Fonts::msSansSerif(43, QFont::Bold), Qt::black}, metafiles(services.metafiles),
+      windows(services.windows),
       notificationArea(services.notificationArea), icon(services.icon),
       owner(*this, services.windows) {
     setObjectName(QStringLiteral("TTolvane"));
@@ -265,7 +266,7 @@ void TTolvane::ChangeBackgroundPicture1Click() {
     // The picture is drawn from the top-left corner and the window is never larger than the
     // screens: only that part is kept, so that a small file of a huge picture (8192 pixels a
     // side is 256 MB) does not hold it all for the rest of the run.
-    const QImage loaded = loadPicture(OpenDialog1->fileName());
+    const QImage loaded = loadPicture(OpenDialog1->fileName(), metafiles);
     const QSize kept = loaded.size().boundedTo(screen()->virtualSize());
     picture =
         QPixmap::fromImage(kept == loaded.size() ? loaded : loaded.copy(QRect(QPoint(0, 0), kept)));

@@ -19,6 +19,7 @@ class QIcon;
 class QMenu;
 class FileOpenDialog;
 class FontDialog;
+class MetafilePlayer;
 class NotificationArea;
 class QtWindowSystem;
 class TrayFallback;
@@ -32,6 +33,8 @@ struct ClockWindowServices {
     ProfileStore& store;
     LocalClock& clock;
     SoundOutput& sound;
+    // Plays the metafile pictures chosen for the background.
+    MetafilePlayer& metafiles;
     QtWindowSystem& windows;
     NotificationArea& notificationArea;
     // The program's icon: the window's and the notification area's.
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<QMenu> PopupMenu1;
     std::unique_ptr<FontDialog> FontDialog1;
     std::unique_ptr<FileOpenDialog> OpenDialog1;
+    MetafilePlayer& metafiles;
     QtWindowSystem& windows;
     NotificationArea& notificationArea;
     const QIcon& icon;

@@ -2,7 +2,7 @@
 # Installs the build into a staging folder with the prefix /usr, as the package does, and checks
 # that exactly the expected files land there, that each themed icon has its folder's size and
 # that the launcher names the class of the program's windows.
-# Run with -DBUILD_DIR=... -DSTAGING=... -DEXPECTED=... -DSOUND_MODULE_DIR=...
+# Run with -DBUILD_DIR=... -DSTAGING=... -DEXPECTED=... -DMODULE_DIR=...
 file(REMOVE_RECURSE ${STAGING})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGING}

@@ -8,6 +8,7 @@
 #include "app/formset.h"
 #include "clock/alarmstate.h"
 #include "clock/ttolvane.h"
+#include "metafile/imagemetafileplayer.h"
 #include "platform/exception.h"
 #include "platform/guardedhandler.h"
 #include "platform/secondtimer.h"
@@ -141,10 +142,11 @@ public:
     ArmedStore store;
     FakeLocalClock clock;
     RecordingSoundOutput sound;
+    ImageMetafilePlayer metafiles;
     QtWindowSystem windows;
     AlarmState state;
     SingleInstance instance{QString()}; // looks for no other instance
-    FormSet forms{FormSetServices{state, store, clock, sound, windows,
+    FormSet forms{FormSetServices{state, store, clock, sound, metafiles, windows,
                                   [this]() -> NotificationArea& { return area; }, instance,
                                   [](QWidget&) {}}};
     TTolvane* window = nullptr;

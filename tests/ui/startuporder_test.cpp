@@ -8,6 +8,7 @@
 #include "clock/alarmstate.h"
 #include "clock/tabout.h"
 #include "clock/ttolvane.h"
+#include "metafile/imagemetafileplayer.h"
 #include "platform/singleinstance.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "tests/fakes/applicationgtestmain.h"
@@ -99,10 +100,11 @@ protected:
     FakeProfileStore store{log};
     FakeLocalClock clock;
     RecordingSoundOutput sound;
+    ImageMetafilePlayer metafiles;
     QtWindowSystem windows;
     AlarmState state;
     SingleInstance instance{QString()}; // looks for no other instance
-    FormSet forms{FormSetServices{state, store, clock, sound, windows,
+    FormSet forms{FormSetServices{state, store, clock, sound, metafiles, windows,
                                   [this]() -> NotificationArea& {
                                       log.add("notification area");
                                       return area;

@@ -12,6 +12,7 @@
 #include "clock/pictureloader.h"
 #include "clock/tabout.h"
 #include "clock/trayfallback.h"
+#include "metafile/imagemetafileplayer.h"
 #include "platform/singleinstance.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/qtwindowsystem.h"
@@ -162,10 +163,11 @@ protected:
     FakeProfileStore store;
     ClockWithStep clock;
     RecordingSoundOutput sound;
+    ImageMetafilePlayer metafiles;
     QtWindowSystem windows;
     AlarmState state;
     SingleInstance instance{QString()}; // looks for no other instance
-    FormSet forms{FormSetServices{state, store, clock, sound, windows,
+    FormSet forms{FormSetServices{state, store, clock, sound, metafiles, windows,
                                   [this]() -> NotificationArea& { return area; }, instance,
                                   [](QWidget&) {}}};
     TTolvane* window = nullptr;
@@ -614,7 +616,7 @@ protected:
 
     // Shows the file's picture, of which the window keeps no more than the screens show.
     void expectShows(const QString& file) {
-        const QImage whole = loadPicture(file);
+        const QImage whole = loadPicture(file, metafiles);
         const QImage expected = whole.copy(
             QRect(QPoint(0, 0), whole.size().boundedTo(window->screen()->virtualSize())));
         ASSERT_FALSE(Image1().pixmap().isNull());
@@ -717,7 +719,7 @@ TEST_F(PictureTest, PictureLargerThanTheScreensKeepsOnlyWhatTheyShow) {
         .record(WmfRectangle, {5, 5, 0, 0});
     out.write(placeableHeader(QRect(QPoint(0, 0), QPoint(8192, 8192)), 96) + wmf.bytes());
     out.close();
-    ASSERT_EQ(loadPicture(file).size(), QSize(8192, 8192));
+    ASSERT_EQ(loadPicture(file, metafiles).size(), QSize(8192, 8192));
     const QSize screens = window->screen()->virtualSize();
     ASSERT_LT(screens.width(), 8192);
 

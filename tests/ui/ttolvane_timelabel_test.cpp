@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clock/alarmstate.h"
 #include "clock/ttolvane.h"
+#include "metafile/imagemetafileplayer.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "resources/programicon.h"
 #include "tests/fakes/calllog.h"
@@ -32,11 +33,12 @@ protected:
     FakeProfileStore store;
     FakeLocalClock clock;
     RecordingSoundOutput sound;
+    ImageMetafilePlayer metafiles;
     QtWindowSystem windows;
     FakeNotificationArea notificationArea;
     const QIcon icon = programIcon();
     std::unique_ptr<TTolvane> window = std::make_unique<TTolvane>(
-        ClockWindowServices{state, store, clock, sound, windows, notificationArea, icon});
+        ClockWindowServices{state, store, clock, sound, metafiles, windows, notificationArea, icon});
 };
 
 TEST_F(ClockWindowTimeLabel, FitsEachNewTimeAndKeepsItsSizeWithinTheMinute) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clock/pictureloader.h"
+#include "metafile/imagemetafileplayer.h"
 #include "platform/exception.h"
 #include "tests/fakes/bitmapfiles.h"
 
@@ -23,6 +24,12 @@
 #include <unistd.h>
 
 namespace {
+
+// With the player in this process: metafilemodule_test loads it as the program does.
+QImage load(const QString& fileName) {
+    ImageMetafilePlayer metafiles;
+    return loadPicture(fileName, metafiles);
+}
 
 QString samplePath(const QString& name) {
     return QStringLiteral(TOLVANE_TEST_DATA "/pictures/") + name;
@@ -159,7 +166,7 @@ TEST_P(LoadedPicture, HasItsSizeAndColours) {
     const LoadedCase& row = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QImage image = loadPicture(*row.make(dir.path()));
+    const QImage image = load(*row.make(dir.path()));
     ASSERT_EQ(image.size(), row.size);
     for (const Pixel& pixel : row.pixels) {
         const QColor got = image.pixelColor(pixel.at);
@@ -280,7 +287,7 @@ TEST_P(RefusedPicture, ThrowsItsMessage) {
     if (expected.contains("%1"))
         expected = expected.arg(*file);
     try {
-        const QImage image = loadPicture(*file);
+        const QImage image = load(*file);
         ADD_FAILURE() << "loaded a " << image.width() << "x" << image.height() << " picture";
     } catch (const Exception& error) {
         EXPECT_EQ(error.what(), expected.toStdString());
@@ -408,11 +415,11 @@ TEST(MetafilePicture, LoadsByItsExtensionAtItsNaturalSize) {
         {"emf-libgdiplus-test.emf", {73, 71}}, // its frame at 96 dpi
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(loadPicture(samplePath(row.file)).size(), row.size) << row.file;
+        EXPECT_EQ(load(samplePath(row.file)).size(), row.size) << row.file;
         QTemporaryDir dir;
         const QString upper = dir.filePath(QString::fromLatin1(row.file).toUpper());
         ASSERT_TRUE(QFile::copy(samplePath(row.file), upper));
-        EXPECT_EQ(loadPicture(upper).size(), row.size) << row.file;
+        EXPECT_EQ(load(upper).size(), row.size) << row.file;
     }
 }
 

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The metafile module of the program: the player, loaded at the first metafile picture.
+#include "metafile/imagemetafileplayer.h"
+#include "platform/metafilemodule.h"
+
+MetafilePlayer* tolvane_make_metafile_player_v1() {
+    return new ImageMetafilePlayer();
+}
