@@ -65,13 +65,13 @@ class TrayTest(ProgramTest):
         self.assertEqual(windows, [], [self.session.run("xwininfo", "-id", str(window))
                                        for window in windows])
 
-    def test_idles_without_the_sound_libraries(self):
+    def test_idles_without_the_sound_libraries_and_the_metafile_player(self):
         tolvane = self.tolvane()
         tolvane.start()
         tolvane.icon()
-        sound_files = [path for path in tolvane.mapped_files()
-                       if re.search(r"/(libpulse|libsndfile|tolvane-sound)[^/]*$", path)]
-        self.assertEqual(sound_files, [])
+        module_files = [path for path in tolvane.mapped_files() if re.search(
+            r"/(libpulse|libsndfile|tolvane-sound|tolvane-metafile)[^/]*$", path)]
+        self.assertEqual(module_files, [])
 
     def test_shows_its_window_without_image_plugins(self):
         # Its pictures are decoded by Qt's own readers; the menu bar's overflow arrow once

@@ -92,12 +92,16 @@ class OpenboxTest(WindowTest):
             return corner.strip().startswith("00AA00")
         wait_for(picture_drawn, "the picture to fill the window")
         self.assertEqual(self.size(window), size)
+        self.assertFalse(self.metafile_player_loaded(), "a bitmap loaded the metafile player")
 
         smaller = (size[0] - 60, size[1] - 40)
         self.session.run("xdotool", "windowsize", str(window), *map(str, smaller))
         wait_for(lambda: self.size(window) == smaller, "the window to be made smaller")
         # Nothing of the dialog is left on the screen, though its completions come late.
         self.assertEqual(self.tolvane.popup_windows(self.tolvane.icon()), [])
+
+    def metafile_player_loaded(self):
+        return any(path.endswith("/tolvane-metafile.so") for path in self.tolvane.mapped_files())
 
     def choose_picture(self, path):
         self.tolvane.choose_from_tray_menu("c")
@@ -117,9 +121,11 @@ class OpenboxTest(WindowTest):
             self.session.screenshot(window, shot)
             green = self.session.run("convert", shot, "-format", "%[fx:mean.g]", "info:")
             return float(green) < 0.8
+        self.assertFalse(self.metafile_player_loaded())
         for path in DASHED_FILES:
             self.choose_picture(path)
             wait_for(mostly_red, "%s to be drawn" % os.path.basename(path))
+        self.assertTrue(self.metafile_player_loaded())
         # The polyline once more with its pen made solid: 800 page-high edges in every row.
         solid = os.path.join(folder, "solid-polyline.emf")
         with open(DASHED_FILES[1], "rb") as source:
