@@ -2,13 +2,12 @@
 // What the first play pays for the sound libraries the program no longer loads at its start:
 // opening the sound module with all it needs, and making its output. A loaded module is never
 // closed, so each load is timed in a fresh child process.
+#include "bench/childtiming.h"
 #include "platform/soundmodule.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <dlfcn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,27 +26,8 @@ double timeOneLoad() {
 
 void BM_SoundModuleFirstLoad(benchmark::State& state) {
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = ::fork();
-        if (child < 0) {
-            state.SkipWithError("no child process");
-            break;
-        }
-        if (child == 0) {
-            const double seconds = timeOneLoad();
-            const bool written = ::write(fds[1], &seconds, sizeof seconds) == sizeof seconds;
-            ::_exit(written ? 0 : 1);
-        }
-        ::close(fds[1]);
-        double seconds = -1;
-        const bool read = ::read(fds[0], &seconds, sizeof seconds) == sizeof seconds;
-        ::close(fds[0]);
-        ::waitpid(child, nullptr, 0);
-        if (!read || seconds < 0) {
+        const double seconds = secondsInChild(timeOneLoad);
+        if (seconds < 0) {
             state.SkipWithError("the sound module did not load");
             break;
         }
