@@ -26,10 +26,9 @@ void FormSet::create() {
     NotificationArea& area = services.notificationArea();
 
     // The clock window, the main form, first. Its widgets wait until it is first shown.
-    tolvane = std::make_unique<TTolvane>(ClockWindowServices{services.state, services.store,
-                                                             services.clock, services.sound,
-                                                             services.metafiles, services.windows,
-                                                             area, icon});
+    tolvane = std::make_unique<TTolvane>(
+        ClockWindowServices{services.state, services.store, services.clock, services.sound,
+                            services.metafiles, services.windows, area, icon});
     ::Tolvane = tolvane.get();
     // From now on an error is shown over the clock window, hidden or not, when no dialog is open.
     services.mainFormMade(*tolvane);

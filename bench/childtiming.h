@@ -6,8 +6,7 @@
 
 // Runs timed in a child process of its own, for what a process pays only once (a module it
 // loads, stays loaded), and returns the seconds it reported, or -1 when it failed or reported -1.
-template <typename Timed>
-double secondsInChild(Timed timed) {
+template <typename Timed> double secondsInChild(Timed timed) {
     int fds[2];
     if (::pipe(fds) != 0)
         return -1;

@@ -17,8 +17,7 @@ namespace {
 const QString Picture = QStringLiteral(TOLVANE_TEST_DATA "/pictures/wmf-telescope_01.wmf");
 
 // In the child: the seconds the first picture took, or -1 when it failed.
-template <typename Player>
-double timeFirstPicture(Player makePlayer) {
+template <typename Player> double timeFirstPicture(Player makePlayer) {
     int argc = 1;
     char name[] = "metafilemoduleload";
     char* argv[] = {name, nullptr};
@@ -31,8 +30,7 @@ double timeFirstPicture(Player makePlayer) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-template <typename Player>
-void firstPicture(benchmark::State& state, Player makePlayer) {
+template <typename Player> void firstPicture(benchmark::State& state, Player makePlayer) {
     for (auto _ : state) {
         const double seconds = secondsInChild([&] { return timeFirstPicture(makePlayer); });
         if (seconds < 0) {
@@ -44,9 +42,8 @@ void firstPicture(benchmark::State& state, Player makePlayer) {
 }
 
 void BM_FirstMetafileThroughTheModule(benchmark::State& state) {
-    firstPicture(state, [] {
-        return std::make_unique<LazyMetafilePlayer>(TOLVANE_METAFILE_MODULE_FILE);
-    });
+    firstPicture(state,
+                 [] { return std::make_unique<LazyMetafilePlayer>(TOLVANE_METAFILE_MODULE_FILE); });
 }
 BENCHMARK(BM_FirstMetafileThroughTheModule)->UseManualTime()->Unit(benchmark::kMillisecond);
 

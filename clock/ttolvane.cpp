@@ -31,8 +31,7 @@ TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
     : QMainWindow(parent),
       tick(services.state, services.store, services.clock, services.sound, *this),
       timeFont{Fonts::msSansSerif(43, QFont::Bold), Qt::black}, metafiles(services.metafiles),
-      windows(services.windows),
-      notificationArea(services.notificationArea), icon(services.icon),
+      windows(services.windows), notificationArea(services.notificationArea), icon(services.icon),
       owner(*this, services.windows) {
     setObjectName(QStringLiteral("TTolvane"));
     setWindowTitle(tr("Tolvane"));

@@ -37,8 +37,8 @@ protected:
     QtWindowSystem windows;
     FakeNotificationArea notificationArea;
     const QIcon icon = programIcon();
-    std::unique_ptr<TTolvane> window = std::make_unique<TTolvane>(
-        ClockWindowServices{state, store, clock, sound, metafiles, windows, notificationArea, icon});
+    std::unique_ptr<TTolvane> window = std::make_unique<TTolvane>(ClockWindowServices{
+        state, store, clock, sound, metafiles, windows, notificationArea, icon});
 };
 
 TEST_F(ClockWindowTimeLabel, FitsEachNewTimeAndKeepsItsSizeWithinTheMinute) {
