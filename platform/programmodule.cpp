@@ -20,7 +20,8 @@ std::string lastLoadError() {
 std::filesystem::path besideProgram(const char* relative) {
     // The program's own file, with links resolved: /usr/bin may be a link to elsewhere.
     const QByteArray programDir = QFile::encodeName(QCoreApplication::applicationDirPath());
-    return std::filesystem::path(programDir.toStdString()) / relative;
+    // Lexically normal, for the messages: that folder has no links left to go back through.
+    return (std::filesystem::path(programDir.toStdString()) / relative).lexically_normal();
 }
 
 void* loadModuleFactory(const std::filesystem::path& file, const char* factoryName,
