@@ -5,8 +5,10 @@
 #include <QMessageBox>
 
 void MessageBoxErrorDisplay::showError(std::string_view message) {
-    const QString text =
-        QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())) + '.';
+    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    // Some messages (a library's among them) bring their own.
+    if (!text.endsWith('.'))
+        text += '.';
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -7,8 +7,8 @@
 class ErrorDisplay {
 public:
     virtual ~ErrorDisplay() = default;
-    // Shows message (without its closing full stop, which the display adds) and returns when
-    // the user has acknowledged it.
+    // Shows message, with a closing full stop added where it has none, and returns when the
+    // user has acknowledged it.
     virtual void showError(std::string_view message) = 0;
 };
 
