@@ -4,6 +4,7 @@
 #include "alarm/alarmentry.h"
 #include "clock/alarmsettings.h"
 #include "clock/alarmstate.h"
+#include "platform/application.h"
 #include "platform/builtinpicture.h"
 #include "platform/buttonglyphs.h"
 #include "platform/fonts.h"
@@ -57,8 +58,8 @@ TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
     ui->BitBtn1->setIcon(ButtonGlyphs::ok());
     ui->BitBtn2->setIcon(ButtonGlyphs::cancel());
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, guarded(this, &TAlarm::Button1Click));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, guarded(this, &TAlarm::BitBtn1Click));
     connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -5,6 +5,7 @@
 #include "clock/forms.h"
 #include "clock/pictureloader.h"
 #include "clock/trayfallback.h"
+#include "platform/application.h"
 #include "platform/exception.h"
 #include "platform/fonts.h"
 #include "platform/windowing/notificationarea.h"
@@ -88,13 +89,13 @@ void TTolvane::buildComponents(const QIcon& icon) {
     connect(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
     Timer1->start();
 
-    connect(ui->Exit1, &QAction::triggered, this, &TTolvane::Exit1Click);
-    connect(ui->SetAlarm1, &QAction::triggered, this, &TTolvane::SetAlarm1Click);
-    connect(ui->ChangeFont1, &QAction::triggered, this, &TTolvane::ChangeFont1Click);
+    connect(ui->Exit1, &QAction::triggered, this, guarded(this, &TTolvane::Exit1Click));
+    connect(ui->SetAlarm1, &QAction::triggered, this, guarded(this, &TTolvane::SetAlarm1Click));
+    connect(ui->ChangeFont1, &QAction::triggered, this, guarded(this, &TTolvane::ChangeFont1Click));
     connect(ui->ChangeBackgroundPicture1, &QAction::triggered, this,
-            &TTolvane::ChangeBackgroundPicture1Click);
-    connect(ui->Minimize1, &QAction::triggered, this, &TTolvane::Minimize1Click);
-    connect(ui->About1, &QAction::triggered, this, &TTolvane::About1Click);
+            guarded(this, &TTolvane::ChangeBackgroundPicture1Click));
+    connect(ui->Minimize1, &QAction::triggered, this, guarded(this, &TTolvane::Minimize1Click));
+    connect(ui->About1, &QAction::triggered, this, guarded(this, &TTolvane::About1Click));
 
     // Without a parent: a dialog modal to this window must not block the icon's menu.
     PopupMenu1 = std::make_unique<QMenu>();
@@ -111,7 +112,7 @@ void TTolvane::buildComponents(const QIcon& icon) {
     for (const auto& item : popupItems) {
         QAction* action = PopupMenu1->addAction(item.caption);
         action->setObjectName(QString::fromLatin1(item.objectName));
-        connect(action, &QAction::triggered, this, item.handler);
+        connect(action, &QAction::triggered, this, guarded(this, item.handler));
     }
     popup = std::make_unique<QtPopupMenu>(*PopupMenu1);
     // Desktops that show the icon's menu themselves show this one.

@@ -34,6 +34,13 @@ int TApplication::run(const std::function<void()>& startUp) {
     return 0;
 }
 
+void TApplication::guard(const std::function<void()>& handler) {
+    if (auto* application = qobject_cast<TApplication*>(instance()))
+        application->dispatch(handler);
+    else
+        handler();
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = true;
     dispatch([&] { handled = QApplication::notify(receiver, event); });

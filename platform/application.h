@@ -26,6 +26,18 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs handler under the running program's error guard (dispatch); under another
+    // application object (a test's plain one), as it is.
+    static void guard(const std::function<void()>& handler);
+
 private:
     ErrorDisplay& errorDisplay;
 };
+
+// A slot for a signal of the toolkit's widgets and actions: handler runs under the error guard
+// where the signal is raised. An error that went on up to notify() would unwind through the
+// toolkit's own frames, built without exception support: their locals would leak and their
+// state be left half-changed.
+template <typename Receiver> auto guarded(Receiver* receiver, void (Receiver::*handler)()) {
+    return [receiver, handler] { TApplication::guard([&] { (receiver->*handler)(); }); };
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windowing/qtnotificationarea.h"
 
+#include "platform/application.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/windowmessages.h"
 #include "platform/windowing/x11trayselection.h"
@@ -105,7 +106,9 @@ void QtNotificationArea::makeTray(Key key, Icon& icon) {
     if (onHost)
         icon.tray->setContextMenu(hostMenu);
     connect(icon.tray.get(), &QSystemTrayIcon::activated, this,
-            [this, key](QSystemTrayIcon::ActivationReason reason) { report(key, reason); });
+            [this, key](QSystemTrayIcon::ActivationReason reason) {
+                TApplication::guard([&] { report(key, reason); });
+            });
     icon.tray->show();
 }
 
@@ -160,7 +163,7 @@ void QtNotificationArea::report(Key key, QSystemTrayIcon::ActivationReason reaso
         send(WM_LBUTTONUP);
         // A host's one activation is the user's way to open the program: a double-click. The
         // receiver may have removed the icon meanwhile.
-        if (onHost && icons.count(key) != 0)
+        if (onHost && icons.contains(key))
             send(WM_LBUTTONDBLCLK);
         break;
     case QSystemTrayIcon::DoubleClick:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The alarm dialog under the program's application object, whose notify() catches what a
+// The alarm dialog under the program's application object, whose error guard catches what a
 // handler throws and shows it with the error display: a failed OK must be shown and leave the
 // dialog open. Hence the main of applicationgtestmain.cpp, with a TApplication instead of a plain
 // QApplication.
@@ -16,12 +16,27 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
+// How the user presses OK: with Return (the default button, which clicks a moment later) or
+// with the mouse.
+struct OkPress {
+    const char* name;
+    void (*press)(TAlarm& dialog);
+};
+
+void PrintTo(const OkPress& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FailedOk : public testing::TestWithParam<OkPress> {};
+
+TEST_P(FailedOk, IsShownOnceAndTheDialogStaysOpen) {
+    errorDisplay->messages.clear();
     // A file where the settings folder should be: no user, root included, can store there.
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -38,7 +53,8 @@ TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
-    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); // presses OK a moment later
+    // Shown where the button raises its signal: nothing comes out of the press.
+    EXPECT_NO_THROW(GetParam().press(dialog));
     ASSERT_TRUE(QTest::qWaitFor([] { return !errorDisplay->messages.empty(); }, 5000));
 
     ASSERT_EQ(errorDisplay->messages.size(), 1u);
@@ -55,6 +71,20 @@ TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
     EXPECT_EQ(state.AlarmText.view(), "  :   PM");
     EXPECT_EQ(errorDisplay->messages.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(AlarmDialogInTheApplication, FailedOk,
+                         testing::Values(OkPress{"ReturnKey",
+                                                 [](TAlarm& dialog) {
+                                                     QTest::keyClick(dialog.focusWidget(),
+                                                                     Qt::Key_Return);
+                                                 }},
+                                         OkPress{"MouseClick",
+                                                 [](TAlarm& dialog) {
+                                                     QTest::mouseClick(
+                                                         dialog.findChild<QPushButton*>("BitBtn1"),
+                                                         Qt::LeftButton);
+                                                 }}),
+                         [](const testing::TestParamInfo<OkPress>& row) { return row.param.name; });
 
 TEST(AlarmDialogInTheApplication, RefusedTimeIsShownAndNothingIsWritten) {
     QTemporaryDir home;

@@ -512,8 +512,6 @@ TEST_F(AlarmDialogBrowse, ChooserRefusesAFileThatDoesNotExist) {
     EXPECT_EQ(path().text(), "");
 }
 
-using AlarmDialogStoreFailsFirst = AlarmDialogOn<FailingStore>;
-
 class AlarmDialogStoreFails : public AlarmDialogOn<FailingStore>,
                               public testing::WithParamInterface<std::size_t> {
 protected:
@@ -552,16 +550,6 @@ INSTANTIATE_TEST_SUITE_P(FailingWrite, AlarmDialogStoreFails, testing::Values(0u
                          [](const auto& info) {
                              return std::string(std::array{"Time", "AmPm", "WavFile"}[info.param]);
                          });
-
-TEST_F(AlarmDialogStoreFailsFirst, ErrorOfAClickedOkGoesOnUpToTheApplication) {
-    create();
-    openDialog();
-    // Clicks go through QApplication::notify, where the program's application object catches
-    // what a handler throws and shows it: the error must come out of notify.
-    EXPECT_THROW(QTest::mouseClick(&button("BitBtn1"), Qt::LeftButton), Exception);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(state.AlarmText.view(), "");
-}
 
 TEST_F(AlarmDialog, LayoutMatchesTheForm) {
     create();

@@ -35,17 +35,30 @@ protected:
 };
 
 TEST_P(ApplicationErrorTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
-    QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { GetParam().raise(); });
+    QObject context;
     int ticksAfterTheError = 0;
-    QTimer::singleShot(0, &button, [&] { button.click(); });
-    QTimer::singleShot(10, [&] {
+    QTimer::singleShot(0, &context, [] { GetParam().raise(); });
+    QTimer::singleShot(10, &context, [&] {
         ++ticksAfterTheError;
         TApplication::quit();
     });
     TApplication::exec();
     EXPECT_EQ(errors->messages, shownOnce());
     EXPECT_EQ(ticksAfterTheError, 1);
+}
+
+TEST_P(ApplicationErrorTest, AGuardedSlotShowsTheErrorWhereTheWidgetRaisedItsSignal) {
+    struct Receiver {
+        void handle() { GetParam().raise(); }
+    } receiver;
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, guarded(&receiver, &Receiver::handle));
+    bool nextSlotRan = false;
+    QObject::connect(&button, &QPushButton::clicked, [&] { nextSlotRan = true; });
+    // Nothing unwinds through the button: its click ends as usual, with the signal's other slot.
+    EXPECT_NO_THROW(button.click());
+    EXPECT_TRUE(nextSlotRan);
+    EXPECT_EQ(errors->messages, shownOnce());
 }
 
 TEST_P(ApplicationErrorTest, ASecondTimerWhoseHandlerThrowsTicksOn) {
