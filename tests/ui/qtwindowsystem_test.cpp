@@ -22,7 +22,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override {
-        log.push_back("form hideEvent");
+        log.emplace_back("form hideEvent");
         QWidget::hideEvent(event);
     }
 
