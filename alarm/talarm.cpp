@@ -4,10 +4,10 @@
 #include "alarm/alarmentry.h"
 #include "clock/alarmsettings.h"
 #include "clock/alarmstate.h"
-#include "platform/application.h"
 #include "platform/builtinpicture.h"
 #include "platform/buttonglyphs.h"
 #include "platform/fonts.h"
+#include "platform/guardedhandler.h"
 #include "platform/profilestore.h"
 #include "ui_talarm.h"
 
@@ -58,9 +58,9 @@ TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
     ui->BitBtn1->setIcon(ButtonGlyphs::ok());
     ui->BitBtn2->setIcon(ButtonGlyphs::cancel());
 
-    connect(ui->Button1, &QPushButton::clicked, this, guarded(this, &TAlarm::Button1Click));
-    connect(ui->BitBtn1, &QPushButton::clicked, this, guarded(this, &TAlarm::BitBtn1Click));
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connectGuarded(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
+    connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
+    connectGuarded(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TAlarm::~TAlarm() = default;

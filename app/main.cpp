@@ -11,6 +11,7 @@
 #include "platform/errordisplay.h"
 #include "platform/extensionarrowstyle.h"
 #include "platform/fonts.h"
+#include "platform/guardedhandler.h"
 #include "platform/lazysoundoutput.h"
 #include "platform/localclock.h"
 #include "platform/memorytrim.h"
@@ -60,12 +61,12 @@ int main(int argc, char** argv) {
         // Only now that the tray icon is docked: a window made with the application's icon,
         // Qt's own tray window among them, hands every size of it to the X server.
         TApplication::setWindowIcon(icon);
-        application.dispatch([&] { clockWindow->FormCreate1(); });
+        runGuarded([&] { clockWindow->FormCreate1(); });
 
         // The dialogs belong to the clock window, so they are modal to it alone.
         alarmDialog = std::make_unique<TAlarm>(store, state, clockWindow.get());
         Alarm = alarmDialog.get();
-        application.dispatch([&] { alarmDialog->FormCreate(); });
+        runGuarded([&] { alarmDialog->FormCreate(); });
 
         aboutBox = std::make_unique<TAbout>(clockWindow.get());
         About = aboutBox.get();
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
         memoryTrim.watch(*alarmDialog);
         memoryTrim.watch(*aboutBox);
 
-        QObject::connect(&instance, &SingleInstance::activationRequested, clockWindow.get(),
-                         &TTolvane::TrayIcon1DblClick);
+        connectGuarded(&instance, &SingleInstance::activationRequested, clockWindow.get(),
+                       &TTolvane::TrayIcon1DblClick);
         // Only the icon with the notification area there, the window without one: the tray
         // fallback decides where the clock starts, and in what order (clock/trayfallback.h).
         clockWindow->showAtStart();

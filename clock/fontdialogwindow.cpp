@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clock/fontdialogwindow.h"
 
+#include "platform/guardedhandler.h"
 #include "ui_fontdialogwindow.h"
 
 #include <QIntValidator>
@@ -56,12 +57,12 @@ FontDialogWindow::FontDialogWindow(QWidget* parent)
     standardColours = ui->colourBox->count();
     ui->sizeBox->setValidator(new QIntValidator(1, MaxPoints, ui->sizeBox));
 
-    connect(ui->faceBox, &QComboBox::editTextChanged, this, &FontDialogWindow::refresh);
-    connect(ui->sizeBox, &QComboBox::editTextChanged, this, &FontDialogWindow::refresh);
+    connectGuarded(ui->faceBox, &QComboBox::editTextChanged, this, &FontDialogWindow::refresh);
+    connectGuarded(ui->sizeBox, &QComboBox::editTextChanged, this, &FontDialogWindow::refresh);
     for (QComboBox* box : {ui->styleBox, ui->colourBox})
-        connect(box, &QComboBox::currentIndexChanged, this, &FontDialogWindow::refresh);
+        connectGuarded(box, &QComboBox::currentIndexChanged, this, &FontDialogWindow::refresh);
     for (QCheckBox* box : {ui->strikeOutBox, ui->underlineBox})
-        connect(box, &QCheckBox::toggled, this, &FontDialogWindow::refresh);
+        connectGuarded(box, &QCheckBox::toggled, this, &FontDialogWindow::refresh);
 }
 
 FontDialogWindow::~FontDialogWindow() = default;

@@ -3,6 +3,7 @@
 
 #include "platform/buttonglyphs.h"
 #include "platform/fonts.h"
+#include "platform/guardedhandler.h"
 #include "ui_tabout.h"
 
 #include <QKeyEvent>
@@ -24,14 +25,16 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbou
     move(268, 155);
 
     ui->BitBtn1->setIcon(ButtonGlyphs::ok());
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TAbout::~TAbout() = default;
 
 void TAbout::keyPressEvent(QKeyEvent* event) {
     // QDialog takes Escape for its cancel button, which this box does not have.
-    if (event->matches(QKeySequence::Cancel))
-        return event->accept();
-    QDialog::keyPressEvent(event);
+    runGuarded([&] {
+        if (event->matches(QKeySequence::Cancel))
+            return event->accept();
+        QDialog::keyPressEvent(event);
+    });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clock/trayfallback.h"
 
+#include "platform/guardedhandler.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/notificationarea.h"
 #include "platform/windowing/windowdisplay.h"
@@ -17,7 +18,7 @@ TrayFallback::TrayFallback(NotificationArea& area, TTrayIcon& icon, WindowDispla
                            QWidget& window, std::function<void()> bringUp)
     : area(area), icon(icon), display(display), window(window), bringUp(std::move(bringUp)) {
     grace.setSingleShot(true);
-    connect(&grace, &QTimer::timeout, this, &TrayFallback::areaStayedAway);
+    connectGuarded(&grace, &QTimer::timeout, this, &TrayFallback::areaStayedAway);
     icon.SetEnabled(area.isAvailable());
     area.setAvailabilityChanged([this](bool available) { areaChanged(available); });
 }
@@ -59,12 +60,11 @@ void TrayFallback::showThroughQueue() {
     // next: QtWindowSystem::showWindow puts the program back on the taskbar, then bringUp shows
     // the window, both after the hides already queued.
     display.showWindowAsync(display.applicationWindow(), SW_RESTORE);
-    QMetaObject::invokeMethod(
-        this, [this] { bringUp(); }, Qt::QueuedConnection);
+    queueGuarded(this, [this] { bringUp(); });
 }
 
 void TrayFallback::hideThroughQueue() {
     // next: the window's hide, after a show queued before it; the tray icon then hides the
     // application window too (TTrayIcon::OwnerWndProc).
-    QMetaObject::invokeMethod(&window, &QWidget::hide, Qt::QueuedConnection);
+    queueGuarded(&window, [this] { window.hide(); });
 }

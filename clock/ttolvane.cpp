@@ -5,9 +5,9 @@
 #include "clock/forms.h"
 #include "clock/pictureloader.h"
 #include "clock/trayfallback.h"
-#include "platform/application.h"
 #include "platform/exception.h"
 #include "platform/fonts.h"
+#include "platform/guardedhandler.h"
 #include "platform/windowing/notificationarea.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "ui_ttolvane.h"
@@ -86,16 +86,16 @@ void TTolvane::showAtStart() {
 
 void TTolvane::buildComponents(const QIcon& icon) {
     Timer1 = new SecondTimer(this);
-    connect(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
+    connectGuarded(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
     Timer1->start();
 
-    connect(ui->Exit1, &QAction::triggered, this, guarded(this, &TTolvane::Exit1Click));
-    connect(ui->SetAlarm1, &QAction::triggered, this, guarded(this, &TTolvane::SetAlarm1Click));
-    connect(ui->ChangeFont1, &QAction::triggered, this, guarded(this, &TTolvane::ChangeFont1Click));
-    connect(ui->ChangeBackgroundPicture1, &QAction::triggered, this,
-            guarded(this, &TTolvane::ChangeBackgroundPicture1Click));
-    connect(ui->Minimize1, &QAction::triggered, this, guarded(this, &TTolvane::Minimize1Click));
-    connect(ui->About1, &QAction::triggered, this, guarded(this, &TTolvane::About1Click));
+    connectGuarded(ui->Exit1, &QAction::triggered, this, &TTolvane::Exit1Click);
+    connectGuarded(ui->SetAlarm1, &QAction::triggered, this, &TTolvane::SetAlarm1Click);
+    connectGuarded(ui->ChangeFont1, &QAction::triggered, this, &TTolvane::ChangeFont1Click);
+    connectGuarded(ui->ChangeBackgroundPicture1, &QAction::triggered, this,
+                   &TTolvane::ChangeBackgroundPicture1Click);
+    connectGuarded(ui->Minimize1, &QAction::triggered, this, &TTolvane::Minimize1Click);
+    connectGuarded(ui->About1, &QAction::triggered, this, &TTolvane::About1Click);
 
     // Without a parent: a dialog modal to this window must not block the icon's menu.
     PopupMenu1 = std::make_unique<QMenu>();
@@ -112,7 +112,7 @@ void TTolvane::buildComponents(const QIcon& icon) {
     for (const auto& item : popupItems) {
         QAction* action = PopupMenu1->addAction(item.caption);
         action->setObjectName(QString::fromLatin1(item.objectName));
-        connect(action, &QAction::triggered, this, guarded(this, item.handler));
+        connectGuarded(action, &QAction::triggered, this, item.handler);
     }
     popup = std::make_unique<QtPopupMenu>(*PopupMenu1);
     // Desktops that show the icon's menu themselves show this one.
@@ -160,30 +160,35 @@ void TTolvane::setDateText(std::string_view text) {
 }
 
 bool TTolvane::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        FormActivate();
-        break;
-    case QEvent::WindowDeactivate:
-        FormDeactivate();
-        break;
-    case QEvent::Paint:
-        FormPaint();
-        break;
-    default:
-        break;
-    }
+    // An error of the handler is shown, and Qt's own handling of the event still follows.
+    runGuarded([&] {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            FormActivate();
+            break;
+        case QEvent::WindowDeactivate:
+            FormDeactivate();
+            break;
+        case QEvent::Paint:
+            FormPaint();
+            break;
+        default:
+            break;
+        }
+    });
     return QMainWindow::event(event);
 }
 
 void TTolvane::closeEvent(QCloseEvent* event) {
     // The clock window is the main form: closing it ends the program, with any open dialog
     // closed as cancelled.
-    for (QDialog* dialog : {Alarm, About})
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    event->accept();
-    QCoreApplication::quit();
+    runGuarded([&] {
+        for (QDialog* dialog : {Alarm, About})
+            if (dialog && dialog->isVisible())
+                dialog->reject();
+        event->accept();
+        QCoreApplication::quit();
+    });
 }
 
 void TTolvane::TrayIcon1DblClick() {

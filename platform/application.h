@@ -7,37 +7,26 @@
 
 class ErrorDisplay;
 
-// The application object: the event loop, the program's title, and the one place where an
-// error escaping any event handler is caught and shown, after which the program goes on.
+// The application object: the event loop, the program's title, and the one error display,
+// which the guard around every handler (platform/guardedhandler.h) shows errors with.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
     TApplication(int& argc, char** argv, ErrorDisplay& errorDisplay);
+    ~TApplication() override;
 
     void setTitle(const QString& title);
 
-    // Runs an event handler the way events are dispatched: an error (the program's Exception,
-    // or any other std::exception) that escapes it is shown, and the caller goes on.
-    void dispatch(const std::function<void()>& handler);
-
-    // Runs startUp, then the event loop until it ends, inside the start-up guard: an error that
-    // escapes either is shown, and the program ends. Returns the exit status, always 0.
+    // Runs startUp, then the event loop until it ends. An error that escapes startUp is shown,
+    // and told on the standard error stream too, for the log of a session whose clock is
+    // missing; the program then ends. Returns the exit status, always 0.
     int run(const std::function<void()>& startUp);
 
+    // The last net: every handler of the program runs inside its guard, so an error that comes
+    // here has unwound through Qt's frames, a fault of the program. It is shown all the same,
+    // and reported on the standard error stream as that fault.
     bool notify(QObject* receiver, QEvent* event) override;
-
-    // Runs handler under the running program's error guard (dispatch); under another
-    // application object (a test's plain one), as it is.
-    static void guard(const std::function<void()>& handler);
 
 private:
     ErrorDisplay& errorDisplay;
 };
-
-// A slot for a signal of the toolkit's widgets and actions: handler runs under the error guard
-// where the signal is raised. An error that went on up to notify() would unwind through the
-// toolkit's own frames, built without exception support: their locals would leak and their
-// state be left half-changed.
-template <typename Receiver> auto guarded(Receiver* receiver, void (Receiver::*handler)()) {
-    return [receiver, handler] { TApplication::guard([&] { (receiver->*handler)(); }); };
-}

@@ -4,12 +4,25 @@
 #include <QApplication>
 #include <QMessageBox>
 
-void MessageBoxErrorDisplay::showError(std::string_view message) {
-    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    // Some messages (a library's among them) bring their own.
-    if (!text.endsWith('.'))
-        text += '.';
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+#include <cstdio>
+#include <exception>
+
+void MessageBoxErrorDisplay::showError(std::string_view message) noexcept {
+    try {
+        QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+        // Some messages (a library's among them) bring their own.
+        if (!text.endsWith('.'))
+            text += '.';
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
+                        QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    } catch (const std::exception&) {
+        writeErrorLine({}, message);
+    }
+}
+
+void writeErrorLine(std::string_view context, std::string_view message) noexcept {
+    std::fprintf(stderr, "tolvane: %.*s%.*s\n", static_cast<int>(context.size()), context.data(),
+                 static_cast<int>(message.size()), message.data());
 }

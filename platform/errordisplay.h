@@ -8,13 +8,18 @@ class ErrorDisplay {
 public:
     virtual ~ErrorDisplay() = default;
     // Shows message, with a closing full stop added where it has none, and returns when the
-    // user has acknowledged it.
-    virtual void showError(std::string_view message) = 0;
+    // user has acknowledged it. It is the end of every error's way, so it throws nothing.
+    virtual void showError(std::string_view message) noexcept = 0;
 };
 
 // A message box modal to the application, titled with the application's name, with the stop
-// icon and one OK button.
+// icon and one OK button. When the box cannot be shown (out of memory), the message goes to the
+// standard error stream instead.
 class MessageBoxErrorDisplay final : public ErrorDisplay {
 public:
-    void showError(std::string_view message) override;
+    void showError(std::string_view message) noexcept override;
 };
+
+// Writes one line on the standard error stream: "tolvane: ", context, then message; for the
+// log of a session, or where no box can be shown.
+void writeErrorLine(std::string_view context, std::string_view message) noexcept;

@@ -2,6 +2,7 @@
 #include "platform/extensionarrowstyle.h"
 
 #include "platform/builtinpicture.h"
+#include "platform/guardedhandler.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -17,5 +18,12 @@ QIcon ExtensionArrowStyle::standardIcon(StandardPixmap icon, const QStyleOption*
     // A Qt that keeps its pictures elsewhere gets its own arrow, plugins and all.
     if (icon != SP_ToolBarHorizontalExtensionButton || !QFile::exists(path.arg(8)))
         return QProxyStyle::standardIcon(icon, option, widget);
-    return BuiltInPicture::icon({path.arg(8), path.arg(16), path.arg(32)});
+    // Asked by Qt while it lays out a menu bar: a picture that cannot be read is shown as an
+    // error, and Qt's own arrow stands in.
+    QIcon arrow;
+    if (!runGuarded([&] {
+            arrow = BuiltInPicture::icon({path.arg(8), path.arg(16), path.arg(32)});
+        }))
+        return QProxyStyle::standardIcon(icon, option, widget);
+    return arrow;
 }

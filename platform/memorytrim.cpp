@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/memorytrim.h"
 
+#include "platform/guardedhandler.h"
+
 #include <QEvent>
 #include <QPixmapCache>
 #include <QWidget>
@@ -10,7 +12,7 @@
 MemoryTrim::MemoryTrim() {
     pending.setSingleShot(true);
     pending.setInterval(0);
-    connect(&pending, &QTimer::timeout, [] {
+    connectGuarded(&pending, &QTimer::timeout, this, [] {
         // Styles keep pictures drawn for a form here; a hidden program draws none.
         QPixmapCache::clear();
         malloc_trim(0);
@@ -23,7 +25,9 @@ void MemoryTrim::watch(QWidget& form) {
 }
 
 bool MemoryTrim::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Hide)
-        pending.start();
+    runGuarded([&] {
+        if (event->type() == QEvent::Hide)
+            pending.start();
+    });
     return QObject::eventFilter(watched, event);
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/secondtimer.h"
 
+#include "platform/guardedhandler.h"
+
 #include <chrono>
 
 SecondTimer::SecondTimer(QObject* parent) : QObject(parent) {
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, this, &SecondTimer::fire);
+    connectGuarded(&timer, &QTimer::timeout, this, &SecondTimer::fire);
 }
 
 void SecondTimer::start() {
@@ -32,14 +34,9 @@ void SecondTimer::aim() {
 }
 
 void SecondTimer::fire() {
-    // Aim after the handlers have run: a tick that blocked (the alarm plays) is not made up. Also
-    // after one that threw: the application object shows the error, and the clock goes on.
-    const struct AimAfterHandlers {
-        SecondTimer& timer;
-        ~AimAfterHandlers() {
-            if (timer.running)
-                timer.aim();
-        }
-    } aimAfterHandlers{*this};
+    // Aim after the handlers have run: a tick that blocked (the alarm plays) is not made up.
+    // Each handler runs inside its guard, so one that threw has been shown and the clock goes on.
     emit timeout();
+    if (running)
+        aim();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/singleinstance.h"
 
+#include "platform/guardedhandler.h"
 #include "platform/notice.h"
 
 #include <QDir>
@@ -156,7 +157,8 @@ void SingleInstance::listen() {
         return;
     }
     notifier = std::make_unique<QSocketNotifier>(listener, QSocketNotifier::Read);
-    connect(notifier.get(), &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
+    connectGuarded(notifier.get(), &QSocketNotifier::activated, this,
+                   &SingleInstance::acceptConnections);
 }
 
 // False, as stderr says, when the running instance cannot be asked: it does not answer in time,

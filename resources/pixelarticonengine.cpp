@@ -2,6 +2,7 @@
 #include "resources/pixelarticonengine.h"
 
 #include "platform/builtinpicture.h"
+#include "platform/guardedhandler.h"
 
 #include <QPainter>
 
@@ -34,11 +35,17 @@ QSize PixelArtIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::Stat
 }
 
 QPixmap PixelArtIconEngine::pixmap(const QSize& size, QIcon::Mode, QIcon::State) {
-    if (Picture* picture = largestWithin(size))
-        return decoded(*picture);
-    if (pictures.isEmpty() || size.isEmpty())
-        return {};
-    return decoded(pictures.front()).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Asked by Qt while it draws: a picture that cannot be read is shown as an error, and
+    // nothing is drawn.
+    QPixmap result;
+    runGuarded([&] {
+        if (Picture* picture = largestWithin(size))
+            result = decoded(*picture);
+        else if (!pictures.isEmpty() && !size.isEmpty())
+            result = decoded(pictures.front())
+                         .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    });
+    return result;
 }
 
 void PixelArtIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windowing/qtapplicationwindow.h"
 
+#include "platform/guardedhandler.h"
 #include "platform/windowing/x11windowstate.h"
 
 #include <QApplication>
@@ -58,13 +59,15 @@ void QtApplicationWindow::applyToAll() {
 bool QtApplicationWindow::eventFilter(QObject* watched, QEvent* event) {
     // The first expose of a shown window comes once the window manager has taken it on, the
     // first moment its state can be changed; a mark left from an earlier showing is cleared.
-    if (event->type() == QEvent::Expose && watched->isWindowType()) {
-        const auto* exposed = static_cast<const QWindow*>(watched);
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->windowHandle() == exposed && exposed->isExposed() &&
-                carriesTaskbarEntry(*window))
-                windowState.setSkipTaskbar(*window, hidden);
+    runGuarded([&] {
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            const auto* exposed = static_cast<const QWindow*>(watched);
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->windowHandle() == exposed && exposed->isExposed() &&
+                    carriesTaskbarEntry(*window))
+                    windowState.setSkipTaskbar(*window, hidden);
+            }
         }
-    }
+    });
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windowing/qtnotificationarea.h"
 
-#include "platform/application.h"
+#include "platform/guardedhandler.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/windowmessages.h"
 #include "platform/windowing/x11trayselection.h"
@@ -40,8 +40,8 @@ QtNotificationArea::QtNotificationArea(WindowMessages& windows) : windows(window
         watchHost();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         traySelection = std::make_unique<X11TraySelection>();
-        connect(traySelection.get(), &X11TraySelection::ownerChanged, this,
-                &QtNotificationArea::traySelectionChanged);
+        connectGuarded(traySelection.get(), &X11TraySelection::ownerChanged, this,
+                       &QtNotificationArea::traySelectionChanged);
     }
     const bool nothingCanCome = !hostWatcher && !traySelection;
     const bool host = hostRegistered(bus);
@@ -57,15 +57,18 @@ void QtNotificationArea::watchHost() {
         watcherService, bus,
         QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
     // Qt registers its items again with a watcher that comes back.
-    connect(hostWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this,
-            &QtNotificationArea::hostAppeared);
-    connect(hostWatcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+    connectGuarded(hostWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this,
+                   &QtNotificationArea::hostAppeared);
+    connectGuarded(hostWatcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         if (onHost)
             setAvailable(false);
     });
     // A watcher can come up before the host that shows its items.
+    connectGuarded(this, &QtNotificationArea::hostRegisteredOnBus, this,
+                   &QtNotificationArea::hostAppeared);
     bus.connect(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService,
-                QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(hostAppeared()));
+                QStringLiteral("StatusNotifierHostRegistered"), this,
+                SIGNAL(hostRegisteredOnBus()));
 }
 
 void QtNotificationArea::hostAppeared() {
@@ -105,10 +108,8 @@ void QtNotificationArea::makeTray(Key key, Icon& icon) {
     // Before the icon is shown: a host reads the menu once, when the item registers.
     if (onHost)
         icon.tray->setContextMenu(hostMenu);
-    connect(icon.tray.get(), &QSystemTrayIcon::activated, this,
-            [this, key](QSystemTrayIcon::ActivationReason reason) {
-                TApplication::guard([&] { report(key, reason); });
-            });
+    connectGuarded(icon.tray.get(), &QSystemTrayIcon::activated, this,
+                   [this, key](QSystemTrayIcon::ActivationReason reason) { report(key, reason); });
     icon.tray->show();
 }
 

@@ -45,11 +45,14 @@ public:
     void setAvailabilityChanged(std::function<void(bool available)> changed) override;
     void setHostMenu(QMenu* menu) override;
 
-private slots:
-    // The watcher came, or told of a host.
-    void hostAppeared();
+signals:
+    // The watcher's StatusNotifierHostRegistered on the bus, relayed as a signal so that its
+    // handler is connected under the guard like any other.
+    void hostRegisteredOnBus();
 
 private:
+    // The watcher came, or told of a host.
+    void hostAppeared();
     struct Icon {
         std::unique_ptr<QSystemTrayIcon> tray; // once Qt has chosen
         QIcon image;

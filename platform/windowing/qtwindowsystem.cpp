@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windowing/qtwindowsystem.h"
 
+#include "platform/guardedhandler.h"
 #include "platform/windowing/messagenumbers.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ WindowHandle QtWindowSystem::formHandle(QWidget& form) {
     const WindowHandle handle = addWindow(Window{defaultProcedure(), &form, nullptr});
     formHandles.emplace(&form, handle);
     form.installEventFilter(this);
-    connect(&form, &QObject::destroyed, this, [this, handle](QObject* gone) {
+    connectGuarded(&form, &QObject::destroyed, this, [this, handle](QObject* gone) {
         formHandles.erase(gone);
         windows.erase(handle);
     });
@@ -46,25 +47,28 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event) {
     const auto known = formHandles.find(watched);
     if (known == formHandles.end())
         return QObject::eventFilter(watched, event);
-    auto* form = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Hide) {
-        // Clearing the minimised state of a hidden form makes Qt map it at once, with the
-        // hints it was shown minimised with; it must come up normal then.
-        windowState.mapNormal(*form);
-        // A spontaneous hide is the window system unmapping the window, which comes with a
-        // minimise that is reported below already.
-        // next: the form's procedure, which the tray icon hooked (TTrayIcon::OwnerWndProc).
-        if (!event->spontaneous())
-            sendMessage(known->second, WM_SHOWWINDOW, 0, 0);
-    } else if (event->type() == QEvent::Show && !event->spontaneous() &&
-               !form->windowState().testFlag(Qt::WindowMinimized)) {
-        windowState.mapNormal(*form);
-    } else if (event->type() == QEvent::WindowStateChange && form->isVisible()) {
-        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
-        if (form->windowState().testFlag(Qt::WindowMinimized) &&
-            !change->oldState().testFlag(Qt::WindowMinimized))
-            sendMessage(known->second, WM_SHOWWINDOW, 0, SW_PARENTCLOSING);
-    }
+    // The tray icon's procedure runs inside the send: its error is shown, and Qt goes on.
+    runGuarded([&] {
+        auto* form = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide) {
+            // Clearing the minimised state of a hidden form makes Qt map it at once, with the
+            // hints it was shown minimised with; it must come up normal then.
+            windowState.mapNormal(*form);
+            // A spontaneous hide is the window system unmapping the window, which comes with a
+            // minimise that is reported below already.
+            // next: the form's procedure, which the tray icon hooked (TTrayIcon::OwnerWndProc).
+            if (!event->spontaneous())
+                sendMessage(known->second, WM_SHOWWINDOW, 0, 0);
+        } else if (event->type() == QEvent::Show && !event->spontaneous() &&
+                   !form->windowState().testFlag(Qt::WindowMinimized)) {
+            windowState.mapNormal(*form);
+        } else if (event->type() == QEvent::WindowStateChange && form->isVisible()) {
+            const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+            if (form->windowState().testFlag(Qt::WindowMinimized) &&
+                !change->oldState().testFlag(Qt::WindowMinimized))
+                sendMessage(known->second, WM_SHOWWINDOW, 0, SW_PARENTCLOSING);
+        }
+    });
     return QObject::eventFilter(watched, event);
 }
 
@@ -94,9 +98,8 @@ LResult QtWindowSystem::sendMessage(WindowHandle window, unsigned msg, WParam wP
 }
 
 void QtWindowSystem::postMessage(WindowHandle window, unsigned msg, WParam wParam, LParam lParam) {
-    QMetaObject::invokeMethod(
-        this, [this, window, msg, wParam, lParam] { sendMessage(window, msg, wParam, lParam); },
-        Qt::QueuedConnection);
+    queueGuarded(this,
+                 [this, window, msg, wParam, lParam] { sendMessage(window, msg, wParam, lParam); });
 }
 
 void QtWindowSystem::processMessages() {
@@ -121,8 +124,7 @@ WindowHandle QtWindowSystem::applicationWindow() {
 
 void QtWindowSystem::showWindowAsync(WindowHandle window, int command) {
     // next, from the event loop and behind what is queued already: showWindow.
-    QMetaObject::invokeMethod(
-        this, [this, window, command] { showWindow(window, command); }, Qt::QueuedConnection);
+    queueGuarded(this, [this, window, command] { showWindow(window, command); });
 }
 
 void QtWindowSystem::showWindow(WindowHandle window, int command) {

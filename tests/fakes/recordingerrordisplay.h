@@ -9,6 +9,6 @@
 // Records the errors the program would have shown.
 class RecordingErrorDisplay : public ErrorDisplay {
 public:
-    void showError(std::string_view message) override { messages.emplace_back(message); }
+    void showError(std::string_view message) noexcept override { messages.emplace_back(message); }
     std::vector<std::string> messages;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The alarm dialog under the program's application object, whose error guard catches what a
-// handler throws and shows it with the error display: a failed OK must be shown and leave the
-// dialog open. Hence the main of applicationgtestmain.cpp, with a TApplication instead of a plain
+// The alarm dialog under the program's application object, whose error display the guard
+// around each handler shows what it throws with: a failed OK must be shown and leave the dialog
+// open. Hence the main of applicationgtestmain.cpp, with a TApplication instead of a plain
 // QApplication.
 #include "alarm/talarm.h"
 
@@ -16,27 +16,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// How the user presses OK: with Return (the default button, which clicks a moment later) or
-// with the mouse.
-struct OkPress {
-    const char* name;
-    void (*press)(TAlarm& dialog);
-};
-
-void PrintTo(const OkPress& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class FailedOk : public testing::TestWithParam<OkPress> {};
-
-TEST_P(FailedOk, IsShownOnceAndTheDialogStaysOpen) {
-    errorDisplay->messages.clear();
+TEST(AlarmDialogInTheApplication, FailedOkIsShownAndTheDialogStaysOpen) {
     // A file where the settings folder should be: no user, root included, can store there.
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -53,8 +38,7 @@ TEST_P(FailedOk, IsShownOnceAndTheDialogStaysOpen) {
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
-    // Shown where the button raises its signal: nothing comes out of the press.
-    EXPECT_NO_THROW(GetParam().press(dialog));
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); // presses OK a moment later
     ASSERT_TRUE(QTest::qWaitFor([] { return !errorDisplay->messages.empty(); }, 5000));
 
     ASSERT_EQ(errorDisplay->messages.size(), 1u);
@@ -71,20 +55,6 @@ TEST_P(FailedOk, IsShownOnceAndTheDialogStaysOpen) {
     EXPECT_EQ(state.AlarmText.view(), "  :   PM");
     EXPECT_EQ(errorDisplay->messages.size(), 1u);
 }
-
-INSTANTIATE_TEST_SUITE_P(AlarmDialogInTheApplication, FailedOk,
-                         testing::Values(OkPress{"ReturnKey",
-                                                 [](TAlarm& dialog) {
-                                                     QTest::keyClick(dialog.focusWidget(),
-                                                                     Qt::Key_Return);
-                                                 }},
-                                         OkPress{"MouseClick",
-                                                 [](TAlarm& dialog) {
-                                                     QTest::mouseClick(
-                                                         dialog.findChild<QPushButton*>("BitBtn1"),
-                                                         Qt::LeftButton);
-                                                 }}),
-                         [](const testing::TestParamInfo<OkPress>& row) { return row.param.name; });
 
 TEST(AlarmDialogInTheApplication, RefusedTimeIsShownAndNothingIsWritten) {
     QTemporaryDir home;

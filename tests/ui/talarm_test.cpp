@@ -512,6 +512,8 @@ TEST_F(AlarmDialogBrowse, ChooserRefusesAFileThatDoesNotExist) {
     EXPECT_EQ(path().text(), "");
 }
 
+using AlarmDialogStoreFailsFirst = AlarmDialogOn<FailingStore>;
+
 class AlarmDialogStoreFails : public AlarmDialogOn<FailingStore>,
                               public testing::WithParamInterface<std::size_t> {
 protected:
@@ -550,6 +552,17 @@ INSTANTIATE_TEST_SUITE_P(FailingWrite, AlarmDialogStoreFails, testing::Values(0u
                          [](const auto& info) {
                              return std::string(std::array{"Time", "AmPm", "WavFile"}[info.param]);
                          });
+
+TEST_F(AlarmDialogStoreFailsFirst, ErrorOfAClickedOkStopsAtTheButton) {
+    create();
+    openDialog();
+    // OK's handler runs inside its guard: its error is shown there and never unwinds through
+    // the button's own frames, which would leave the button pressed.
+    EXPECT_NO_THROW(QTest::mouseClick(&button("BitBtn1"), Qt::LeftButton));
+    EXPECT_FALSE(button("BitBtn1").isDown());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(state.AlarmText.view(), "");
+}
 
 TEST_F(AlarmDialog, LayoutMatchesTheForm) {
     create();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clock window offscreen, built as the entry routine builds it, with the alarm dialog and the
-// About box as its forms. Under a TApplication (applicationgtestmain.cpp), whose notify() shows
-// what a handler throws, so the menu items are triggered from the event loop as a click triggers
-// them.
+// About box as its forms. Under a TApplication (applicationgtestmain.cpp), whose error display
+// the guard around each handler shows what it throws with, so the menu items are triggered from
+// the event loop as a click triggers them.
 #include "clock/ttolvane.h"
 
 #include "alarm/talarm.h"
@@ -11,7 +11,7 @@
 #include "clock/pictureloader.h"
 #include "clock/tabout.h"
 #include "clock/trayfallback.h"
-#include "platform/application.h"
+#include "platform/guardedhandler.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "resources/programicon.h"
@@ -63,7 +63,7 @@ struct SetOnExit {
 };
 
 // Triggers item from the event loop, as a click does, so that an Exception its handler throws
-// goes through the application object; returns once the handler has returned or thrown.
+// is shown by the guard; returns once the handler has returned or thrown.
 void triggerFromEventLoop(QAction& item) {
     bool returned = false;
     QTimer::singleShot(0, &item, [&] {
@@ -97,10 +97,10 @@ protected:
         window = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
         Tolvane = window.get();
-        application().dispatch([&] { window->FormCreate1(); });
+        runGuarded([&] { window->FormCreate1(); });
         alarm = std::make_unique<TAlarm>(store, state, window.get());
         Alarm = alarm.get();
-        application().dispatch([&] { alarm->FormCreate(); });
+        runGuarded([&] { alarm->FormCreate(); });
         about = std::make_unique<TAbout>(window.get());
         About = about.get();
     }
@@ -122,8 +122,6 @@ protected:
             &windows, [&] { ran = true; }, Qt::QueuedConnection);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, deadlineMs));
     }
-
-    static TApplication& application() { return *static_cast<TApplication*>(qApp); }
 
     template <typename T> T& child(const char* name) {
         T* found = window->findChild<T*>(QString::fromLatin1(name));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/application.h"
 #include "platform/exception.h"
+#include "platform/guardedhandler.h"
 #include "platform/secondtimer.h"
 #include "tests/fakes/recordingerrordisplay.h"
 
-#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -34,37 +34,30 @@ protected:
     std::vector<std::string> shownOnce() const { return {GetParam().shown}; }
 };
 
-TEST_P(ApplicationErrorTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
+// The last net, for a handler connected without its guard: a fault of the program, but the user
+// is told and the program goes on all the same. A timer's handler, whose error unwinds only
+// through Qt Core's frames, which clean up: through a widget's, it would leak their locals.
+TEST_P(ApplicationErrorTest, AnErrorEscapingAnUnguardedHandlerIsShownAndTheLoopGoesOn) {
     QObject context;
     int ticksAfterTheError = 0;
     QTimer::singleShot(0, &context, [] { GetParam().raise(); });
-    QTimer::singleShot(10, &context, [&] {
+    QTimer::singleShot(10, [&] {
         ++ticksAfterTheError;
         TApplication::quit();
     });
+    testing::internal::CaptureStderr();
     TApplication::exec();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tolvane: programming error, an error escaped a handler without its guard: " +
+                  GetParam().shown + "\n");
     EXPECT_EQ(errors->messages, shownOnce());
     EXPECT_EQ(ticksAfterTheError, 1);
-}
-
-TEST_P(ApplicationErrorTest, AGuardedSlotShowsTheErrorWhereTheWidgetRaisedItsSignal) {
-    struct Receiver {
-        void handle() { GetParam().raise(); }
-    } receiver;
-    QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, guarded(&receiver, &Receiver::handle));
-    bool nextSlotRan = false;
-    QObject::connect(&button, &QPushButton::clicked, [&] { nextSlotRan = true; });
-    // Nothing unwinds through the button: its click ends as usual, with the signal's other slot.
-    EXPECT_NO_THROW(button.click());
-    EXPECT_TRUE(nextSlotRan);
-    EXPECT_EQ(errors->messages, shownOnce());
 }
 
 TEST_P(ApplicationErrorTest, ASecondTimerWhoseHandlerThrowsTicksOn) {
     SecondTimer timer;
     int ticks = 0;
-    QObject::connect(&timer, &SecondTimer::timeout, [&] {
+    connectGuarded(&timer, &SecondTimer::timeout, &timer, [&] {
         if (++ticks == 1)
             GetParam().raise();
         TApplication::quit();
@@ -77,22 +70,27 @@ TEST_P(ApplicationErrorTest, ASecondTimerWhoseHandlerThrowsTicksOn) {
     EXPECT_EQ(errors->messages, shownOnce());
 }
 
-TEST_P(ApplicationErrorTest, DispatchShowsTheErrorAndSkipsTheRestOfTheHandler) {
+TEST_P(ApplicationErrorTest, TheGuardShowsTheErrorAndSkipsTheRestOfTheHandler) {
     bool restRan = false;
-    application->dispatch([&] {
+    const bool ranToItsEnd = runGuarded([&] {
         GetParam().raise();
         restRan = true;
     });
+    EXPECT_FALSE(ranToItsEnd);
     EXPECT_FALSE(restRan);
     EXPECT_EQ(errors->messages, shownOnce());
 }
 
 TEST_P(ApplicationErrorTest, AnErrorEscapingStartUpIsShownAndEndsWithStatusZero) {
     bool looped = false;
+    testing::internal::CaptureStderr();
     const int status = application->run([&] {
         QTimer::singleShot(0, application, [&] { looped = true; });
         GetParam().raise();
     });
+    // Shown to the user, and told to the session's log in one line.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tolvane: cannot start: " + GetParam().shown + "\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors->messages, shownOnce());
     // The loop was never entered: what start-up left for it is still waiting.
