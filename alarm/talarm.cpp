@@ -6,12 +6,11 @@
 #include "clock/alarmstate.h"
 #include "platform/builtinpicture.h"
 #include "platform/buttonglyphs.h"
+#include "platform/fileopendialog.h"
 #include "platform/fonts.h"
 #include "platform/guardedhandler.h"
 #include "platform/profilestore.h"
 #include "ui_talarm.h"
-
-#include <QFileDialog>
 
 #include <algorithm>
 #include <array>
@@ -58,6 +57,12 @@ TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
     ui->BitBtn1->setIcon(ButtonGlyphs::ok());
     ui->BitBtn2->setIcon(ButtonGlyphs::cancel());
 
+    // Only an existing folder and an existing file are accepted.
+    OpenDialog1 = std::make_unique<FileOpenDialog>(
+        this, FileOpenDialog::Settings{QStringLiteral("Open Wav File"),
+                                       QStringLiteral("Wav Files (*.wav)"), QStringLiteral("wav"),
+                                       QFileDialog::ExistingFile});
+
     connectGuarded(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
     connectGuarded(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -74,9 +79,8 @@ void TAlarm::FormCreate() {
 }
 
 void TAlarm::Button1Click() {
-    QFileDialog& chooser = openDialog1();
-    if (chooser.exec() == QDialog::Accepted)
-        ui->Path->setText(chooser.selectedFiles().constFirst());
+    if (OpenDialog1->execute())
+        ui->Path->setText(OpenDialog1->fileName());
 }
 
 void TAlarm::BitBtn1Click() {
@@ -98,18 +102,4 @@ void TAlarm::BitBtn1Click() {
     state.AlarmPlayed = 0;
     ui->MaskEdit1->setFieldText(QString::fromLocal8Bit(time)); // "07:30" for a typed "7 :30"
     accept();
-}
-
-QFileDialog& TAlarm::openDialog1() {
-    if (!OpenDialog1) {
-        OpenDialog1 = new QFileDialog(this, QStringLiteral("Open Wav File"));
-        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-        // Qt's own chooser: the same on every desktop, and one that tests can drive.
-        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-        OpenDialog1->setNameFilter(QStringLiteral("Wav Files (*.wav)"));
-        OpenDialog1->setDefaultSuffix(QStringLiteral("wav"));
-    }
-    return *OpenDialog1;
 }

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+class FileOpenDialog;
 class ProfileStore;
-class QFileDialog;
 struct AlarmState;
 
 namespace Ui {
@@ -36,10 +36,8 @@ public:
     void BitBtn1Click();
 
 private:
-    QFileDialog& openDialog1();
-
     std::unique_ptr<Ui::TAlarm> ui;
     ProfileStore& store;
     AlarmState& state;
-    QFileDialog* OpenDialog1 = nullptr; // a child of the dialog, built on the first Browse
+    std::unique_ptr<FileOpenDialog> OpenDialog1; // its window is built on the first Browse
 };

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         clockWindow = std::make_unique<TTolvane>(
             ClockWindowServices{state, store, clock, sound, windows, *notificationArea, icon});
         Tolvane = clockWindow.get();
+        errorDisplay.setMainForm(clockWindow.get());
         // Only now that the tray icon is docked: a window made with the application's icon,
         // Qt's own tray window among them, hands every size of it to the X server.
         TApplication::setWindowIcon(icon);
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
         memoryTrim.watch(*aboutBox);
 
         connectGuarded(&instance, &SingleInstance::activationRequested, clockWindow.get(),
-                       &TTolvane::TrayIcon1DblClick);
+                       &TTolvane::comeForward);
         // Only the icon with the notification area there, the window without one: the tray
         // fallback decides where the clock starts, and in what order (clock/trayfallback.h).
         clockWindow->showAtStart();

@@ -9,7 +9,8 @@ void AlarmPlays::add(PlayResult result) {
 }
 
 bool AlarmPlays::unheard() const {
-    return !reached && (last == PlayResult::NoServer || last == PlayResult::Refused);
+    return !reached && (last == PlayResult::NoServer || last == PlayResult::Refused ||
+                        last == PlayResult::NoAnswer);
 }
 
 void AlarmPlays::throwIfUnheard() const {
@@ -20,6 +21,8 @@ void AlarmPlays::throwIfUnheard() const {
         throw Exception("The alarm could not be heard: no sound server is running");
     case PlayResult::Refused:
         throw Exception("The alarm could not be heard: the sound server would not play it");
+    case PlayResult::NoAnswer:
+        throw Exception("The alarm could not be heard: the sound server did not answer");
     case PlayResult::Reached:
     case PlayResult::AlreadyReported:
         break;

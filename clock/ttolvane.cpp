@@ -5,37 +5,24 @@
 #include "clock/forms.h"
 #include "clock/pictureloader.h"
 #include "clock/trayfallback.h"
+#include "platform/application.h"
 #include "platform/exception.h"
+#include "platform/fileopendialog.h"
 #include "platform/fonts.h"
 #include "platform/guardedhandler.h"
+#include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/notificationarea.h"
 #include "platform/windowing/qtwindowsystem.h"
 #include "ui_ttolvane.h"
 
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QDialog>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 
 namespace {
 // The client area below the menu bar, laid out for 96 dpi.
 constexpr QSize clientSize{255, 131};
 constexpr QPoint position{285, 121};
-
-// The name field's completer lists a folder once it has been read, which can be after the
-// dialog has closed: its list would then pop up alone on the desktop, taking the next click. It
-// is attached to the field only while the dialog runs.
-int execWithCompletion(QFileDialog& dialog) {
-    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (name)
-        name->setCompleter(dialog.findChild<QCompleter*>());
-    const int result = dialog.exec();
-    if (name)
-        name->setCompleter(nullptr);
-    return result;
-}
 } // namespace
 
 TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
@@ -119,6 +106,9 @@ void TTolvane::buildComponents(const QIcon& icon) {
     notificationArea.setHostMenu(PopupMenu1.get());
 
     FontDialog1 = std::make_unique<FontDialog>(this);
+    OpenDialog1 = std::make_unique<FileOpenDialog>(
+        this, FileOpenDialog::Settings{tr("Open Picture"), tr("Bitmap Pictures (*.bmp)"),
+                                       QStringLiteral("bmp"), QFileDialog::AnyFile});
 
     // The window system serves as both the icon's messages and its display: the window whose
     // hide the icon hears of and the window it then hides must be the same one, known by one
@@ -129,20 +119,6 @@ void TTolvane::buildComponents(const QIcon& icon) {
     TrayIcon1->Icon().loadFromQIcon(icon);
     TrayIcon1->SetPopupMenu(popup.get());
     TrayIcon1->SetOnDblClick([this](TTrayIcon*) { TrayIcon1DblClick(); });
-}
-
-QFileDialog& TTolvane::openDialog() {
-    // Built on first use: the program idles hidden most of its life and seldom needs it.
-    if (!OpenDialog1) {
-        OpenDialog1 = new QFileDialog(this, tr("Open Picture"));
-        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-        OpenDialog1->setNameFilter(tr("Bitmap Pictures (*.bmp)"));
-        OpenDialog1->setDefaultSuffix(QStringLiteral("bmp"));
-        OpenDialog1->setFileMode(QFileDialog::AnyFile);
-        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    }
-    return *OpenDialog1;
 }
 
 void TTolvane::setTimeText(std::string_view text) {
@@ -183,19 +159,23 @@ void TTolvane::closeEvent(QCloseEvent* event) {
     // The clock window is the main form: closing it ends the program, with any open dialog
     // closed as cancelled.
     runGuarded([&] {
-        for (QDialog* dialog : {Alarm, About})
-            if (dialog && dialog->isVisible())
-                dialog->reject();
         event->accept();
-        QCoreApplication::quit();
+        TApplication::terminate();
     });
 }
 
 void TTolvane::TrayIcon1DblClick() {
     // Raised by the tray icon after it queued the restore of the application window (the end
-    // of a double-click's way through the message model); also "S&how" and a second start.
+    // of a double-click's way through the message model); also "S&how", which leaves the
+    // program off the taskbar.
     fallback->keepWindow();
     bringUp();
+}
+
+void TTolvane::comeForward() {
+    // The tray icon's way for a double-click: the application window's restore queued first.
+    windows.showWindowAsync(windows.applicationWindow(), SW_RESTORE);
+    TrayIcon1DblClick();
 }
 
 void TTolvane::bringUp() {
@@ -220,8 +200,8 @@ void TTolvane::About1Click() {
 void TTolvane::showModal(QDialog& form) {
     if (form.isVisible())
         throw Exception("Cannot make a visible window modal");
-    // Modal to the clock window alone: the notification area's icon and menu go on answering.
-    form.setWindowModality(Qt::WindowModal);
+    // Modal to the clock window alone, so the notification area's icon and menu go on answering
+    // (DialogModality).
     form.exec();
 }
 
@@ -237,12 +217,9 @@ void TTolvane::ChangeFont1Click() {
 }
 
 void TTolvane::ChangeBackgroundPicture1Click() {
-    QFileDialog& dialog = openDialog();
-    if (execWithCompletion(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!OpenDialog1->execute())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    dialog.selectFile(fileName);
-    ui->Image1->setPixmap(QPixmap::fromImage(loadPicture(fileName)));
+    ui->Image1->setPixmap(QPixmap::fromImage(loadPicture(OpenDialog1->fileName())));
     ui->Time1->setAutoFillBackground(false);
     ui->Date1->setAutoFillBackground(false);
 }

@@ -13,9 +13,9 @@
 #include <memory>
 
 class QDialog;
-class QFileDialog;
 class QIcon;
 class QMenu;
+class FileOpenDialog;
 class FontDialog;
 class NotificationArea;
 class QtWindowSystem;
@@ -58,6 +58,10 @@ public:
     void Minimize1Click();
     void About1Click();
 
+    // A later start of the program asks for the program itself: the window comes up as a
+    // double-click on the icon brings it, taskbar button included.
+    void comeForward();
+
     // Called once the forms are made, just before the event loop: with the icon in the
     // notification area the window stays hidden; without an area there is no other way to reach
     // the clock, so the window comes up at normal size unless the area comes within a short grace.
@@ -73,7 +77,6 @@ private:
     void setDateText(std::string_view text) override;
     void buildComponents(const QIcon& icon);
     void bringUp();
-    QFileDialog& openDialog();
     void showModal(QDialog& form);
 
     std::unique_ptr<Ui::TTolvane> ui;
@@ -81,7 +84,7 @@ private:
     SecondTimer* Timer1;
     std::unique_ptr<QMenu> PopupMenu1;
     std::unique_ptr<FontDialog> FontDialog1;
-    QFileDialog* OpenDialog1 = nullptr;
+    std::unique_ptr<FileOpenDialog> OpenDialog1;
     QtWindowSystem& windows;
     NotificationArea& notificationArea;
     QtFormWindow owner;

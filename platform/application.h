@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/dialogmodality.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -22,6 +24,11 @@ public:
     // missing; the program then ends. Returns the exit status, always 0.
     int run(const std::function<void()>& startUp);
 
+    // Ends the program, as closing the main form does: every dialog running in a nested loop
+    // closes as cancelled, the innermost first, so that each caller goes on as after a cancel and
+    // returns; then the event loop ends, or does not start when start-up is still running.
+    static void terminate();
+
     // The last net: every handler of the program runs inside its guard, so an error that comes
     // here has unwound through Qt's frames, a fault of the program. It is shown all the same,
     // and reported on the standard error stream as that fault.
@@ -29,4 +36,6 @@ public:
 
 private:
     ErrorDisplay& errorDisplay;
+    DialogModality dialogModality;
+    bool terminated = false;
 };

@@ -13,13 +13,21 @@ void MessageBoxErrorDisplay::showError(std::string_view message) noexcept {
         // Some messages (a library's among them) bring their own.
         if (!text.endsWith('.'))
             text += '.';
+        QWidget* owner = QApplication::activeModalWidget();
+        if (!owner)
+            owner = mainForm;
+        // Modal, as every dialog of the program, to its owner and the windows that one belongs
+        // to (DialogModality).
         QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
-                        QMessageBox::Ok);
-        box.setWindowModality(Qt::ApplicationModal);
+                        QMessageBox::Ok, owner);
         box.exec();
     } catch (const std::exception&) {
         writeErrorLine({}, message);
     }
+}
+
+void MessageBoxErrorDisplay::setMainForm(QWidget* form) {
+    mainForm = form;
 }
 
 void writeErrorLine(std::string_view context, std::string_view message) noexcept {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/localzone.h"
+
 // One reading of the local wall-clock time, broken down as the C library does.
 struct LocalTime {
     int minute = 0;         // 0 to 59
@@ -17,8 +19,12 @@ public:
     virtual LocalTime now() = 0;
 };
 
-// Reads the time from the C library (time, then localtime).
+// Reads the time from the C library (time, then localtime), in the zone the system is set to at
+// that reading.
 class SystemLocalClock final : public LocalClock {
 public:
     LocalTime now() override;
+
+private:
+    LocalZone zone;
 };

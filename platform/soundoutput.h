@@ -16,6 +16,8 @@ enum class PlayResult : std::uint8_t {
     Refused = 2,
     // There is nothing to play through at all, and an earlier play has already told the user.
     AlreadyReported = 3,
+    // A sound server took the connection but did not answer it: it has hung.
+    NoAnswer = 4,
 };
 
 // Plays wave sound files synchronously.
@@ -25,8 +27,11 @@ public:
 
     // Plays the sound file at path and returns only when it has been played out, after at most
     // two minutes of it. A path that names no playable sound (empty, missing, unreadable, not a
-    // regular file, not decodable, at a sample rate below 1 kHz or above 768 kHz) plays the
-    // system's default sound instead. Returns at once when there is no sound server, or when
-    // the server refuses the sound; answers whether the sound reached an output.
+    // regular file, cut well short of the sound its header promises, not decodable, at a sample
+    // rate below 1 kHz or above 768 kHz) plays the system's default sound instead. Returns at once
+    // when there is no sound server, or when the server refuses the sound, and within seconds
+    // when a server does not answer; a server that goes away while it plays is waited for, and
+    // the sound goes on when it is back, for as long as the play would have lasted. Answers
+    // whether the sound reached an output.
     virtual PlayResult playSync(std::string_view path) = 0;
 };

@@ -2,6 +2,7 @@
 #include "platform/sound/pulseplayback.h"
 
 #include <algorithm>
+#include <chrono>
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
@@ -9,6 +10,7 @@
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/timeval.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -17,12 +19,33 @@ namespace {
 // stops consuming must not keep the program frozen.
 constexpr pa_usec_t grace = 5 * PA_USEC_PER_SEC;
 
+// How long a server may take to answer a connection. A running one answers within
+// milliseconds; one that has hung would otherwise hold the frozen program for the whole play.
+constexpr pa_usec_t answerTimeout = 3 * PA_USEC_PER_SEC;
+
+// How long to wait before connecting again to a server that went away.
+constexpr pa_usec_t reconnectPause = 200 * PA_USEC_PER_MSEC;
+
 // Frames decoded per pa_stream_write.
 constexpr std::size_t chunkFrames = 4096;
 
+// How one connection to the server ended.
+enum class Ending {
+    // The play is over: its sound played out, or its time up.
+    Over,
+    // The server went away after it had answered: stopped, crashed or restarting.
+    ConnectionLost,
+    // No server answered: none is running, or its socket is not there.
+    NoServer,
+    // The server would not take the program or the stream.
+    Refused,
+    // A server took the connection but did not answer it within answerTimeout.
+    NoAnswer,
+};
+
 // One play: a main loop of its own, iterated in this thread (the simple API would start a
-// thread for it and could not switch off autospawning), a context and a playback stream. It plays
-// at most the first `longest` of the sound.
+// thread for it and could not switch off autospawning), and a context with a playback stream
+// for each connection to the server. It plays at most the first `longest` of the sound.
 class Playback {
 public:
     Playback(SoundSource& source, std::chrono::microseconds longest);
@@ -33,6 +56,11 @@ public:
     PlayResult run();
 
 private:
+    Ending connectAndPlay();
+    void disconnect();
+    Ending ending() const;
+    PlayResult resultOf(Ending last) const;
+
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self);
@@ -44,18 +72,22 @@ private:
     void write(std::size_t bytes);
     void drain();
     void finish() { done = true; }
-    PlayResult result() const;
 
     SoundSource& source;
     std::int64_t framesLeft; // of those to be played, not yet written
+    bool written = false;    // the whole sound handed to a server
+    bool reached = false;    // a server took a stream of it
+    pa_usec_t playDeadline = 0;
     pa_mainloop* loop = nullptr;
+    std::vector<float> buffer;
+    // Those of the connection at hand.
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     pa_time_event* deadline = nullptr;
-    std::vector<float> buffer;
     bool done = false;
     bool contextReady = false;
-    bool streamReady = false;
+    bool over = false;
+    bool timedOut = false;
 };
 
 Playback::Playback(SoundSource& source, std::chrono::microseconds longest)
@@ -64,20 +96,7 @@ Playback::Playback(SoundSource& source, std::chrono::microseconds longest)
                                                static_cast<std::int64_t>(PA_USEC_PER_SEC))) {}
 
 Playback::~Playback() {
-    // Callbacks off first: tearing down reports state changes into this half-destroyed object.
-    if (stream != nullptr) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
-    }
-    if (deadline != nullptr)
-        pa_mainloop_get_api(loop)->time_free(deadline);
-    if (context != nullptr) {
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-    }
+    disconnect();
     if (loop != nullptr)
         pa_mainloop_free(loop);
 }
@@ -86,29 +105,90 @@ PlayResult Playback::run() {
     loop = pa_mainloop_new();
     if (loop == nullptr)
         return PlayResult::NoServer;
-    context = pa_context_new(pa_mainloop_get_api(loop), "Tolvane");
-    if (context == nullptr)
-        return PlayResult::NoServer;
-    pa_context_set_state_callback(context, onContextState, this);
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return result();
     const auto length = static_cast<pa_usec_t>(static_cast<double>(framesLeft) * PA_USEC_PER_SEC /
                                                source.sampleRate());
-    deadline = pa_context_rttime_new(context, pa_rtclock_now() + length + grace, onDeadline, this);
-    while (!done && pa_mainloop_iterate(loop, 1, nullptr) >= 0) {
+    playDeadline = pa_rtclock_now() + length + grace;
+    for (bool connectionWent = false;;) {
+        const Ending last = connectAndPlay();
+        disconnect();
+        // A server that went while it played may be restarting: it is tried again for as long
+        // as the play's own time lasts, and the sound goes on from where it was.
+        connectionWent = connectionWent || last == Ending::ConnectionLost;
+        const bool tryAgain = connectionWent && last != Ending::Over &&
+                              pa_rtclock_now() + reconnectPause < playDeadline;
+        if (!tryAgain)
+            return resultOf(last);
+        std::this_thread::sleep_for(std::chrono::microseconds(reconnectPause));
     }
-    return result();
 }
 
-PlayResult Playback::result() const {
-    // A stream the server took has reached its output, even if the server went away later.
-    if (streamReady)
+Ending Playback::connectAndPlay() {
+    done = contextReady = over = timedOut = false;
+    context = pa_context_new(pa_mainloop_get_api(loop), "Tolvane");
+    if (context == nullptr)
+        return Ending::NoServer;
+    pa_context_set_state_callback(context, onContextState, this);
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return ending();
+    deadline = pa_context_rttime_new(
+        context, std::min(pa_rtclock_now() + answerTimeout, playDeadline), onDeadline, this);
+    while (!done && pa_mainloop_iterate(loop, 1, nullptr) >= 0) {
+    }
+    return ending();
+}
+
+void Playback::disconnect() {
+    // Callbacks off first: tearing down reports state changes into this object.
+    if (stream != nullptr) {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
+    }
+    if (deadline != nullptr) {
+        pa_mainloop_get_api(loop)->time_free(deadline);
+        deadline = nullptr;
+    }
+    if (context != nullptr) {
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+    }
+}
+
+Ending Playback::ending() const {
+    if (over)
+        return Ending::Over;
+    if (timedOut)
+        return contextReady ? Ending::Over : Ending::NoAnswer;
+    if (!contextReady) {
+        const int error = pa_context_errno(context);
+        return error == PA_ERR_ACCESS || error == PA_ERR_AUTHKEY ? Ending::Refused
+                                                                 : Ending::NoServer;
+    }
+    const pa_context_state_t state = pa_context_get_state(context);
+    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED
+               ? Ending::ConnectionLost
+               : Ending::Over; // the stream ended on a server still there
+}
+
+PlayResult Playback::resultOf(Ending last) const {
+    // A stream a server took has reached its output, even if the server went away later.
+    if (reached)
         return PlayResult::Reached;
-    if (contextReady)
+    switch (last) {
+    case Ending::Over:
+    case Ending::Refused:
         return PlayResult::Refused;
-    const int error = pa_context_errno(context);
-    return error == PA_ERR_ACCESS || error == PA_ERR_AUTHKEY ? PlayResult::Refused
-                                                             : PlayResult::NoServer;
+    case Ending::NoAnswer:
+        return PlayResult::NoAnswer;
+    case Ending::ConnectionLost:
+    case Ending::NoServer:
+        break;
+    }
+    return PlayResult::NoServer;
 }
 
 void Playback::onContextState(pa_context* context, void* self) {
@@ -116,7 +196,14 @@ void Playback::onContextState(pa_context* context, void* self) {
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         playback.contextReady = true;
-        playback.startStream();
+        pa_context_rttime_restart(context, playback.deadline, playback.playDeadline);
+        if (playback.written) {
+            // Back after the sound was all handed to the server that went: nothing to play on.
+            playback.over = true;
+            playback.finish();
+        } else {
+            playback.startStream();
+        }
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -152,7 +239,7 @@ void Playback::onStreamState(pa_stream* stream, void* self) {
     auto& playback = *static_cast<Playback*>(self);
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
-        playback.streamReady = true;
+        playback.reached = true;
         break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
@@ -175,6 +262,7 @@ void Playback::write(std::size_t bytes) {
         buffer.resize(frames * channels);
         const std::size_t got = frames > 0 ? source.read(buffer) : 0;
         if (got == 0) {
+            written = true;
             drain();
             return;
         }
@@ -200,11 +288,15 @@ void Playback::drain() {
 }
 
 void Playback::onDrained(pa_stream*, int, void* self) {
-    static_cast<Playback*>(self)->finish();
+    auto& playback = *static_cast<Playback*>(self);
+    playback.over = true;
+    playback.finish();
 }
 
 void Playback::onDeadline(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
-    static_cast<Playback*>(self)->finish();
+    auto& playback = *static_cast<Playback*>(self);
+    playback.timedOut = true;
+    playback.finish();
 }
 
 } // namespace

@@ -10,7 +10,11 @@
 // the PulseAudio server libpulse finds (PipeWire serves the same protocol), as application
 // "Tolvane" with a stream "Alarm", and returns once the stream has drained. It runs the
 // connection in the calling thread and closes it before it returns, so nothing of it stays
-// between plays; it never spawns a server. Returns at once when no server answers or the server
-// refuses the stream, and gives up when the sound has not been played out within its length
-// and 5 s. Answers Reached once the server has taken the stream, however the play then ends.
+// between plays; it never spawns a server. Returns at once when there is no server or the server
+// refuses the stream, and after 3 s when a server takes the connection but does not answer it.
+// When the connection goes (the server stopped, crashed or restarts), it connects again every
+// 200 ms and plays on from where the sound was. It gives up when the sound has not been played
+// out within its length and 5 s from the start. Answers Reached once a server has taken a stream
+// of the sound, however the play then ends; NoAnswer, NoServer or Refused for the last
+// connection's failure otherwise.
 PlayResult playThroughPulse(SoundSource& source, std::chrono::microseconds longest);

@@ -3,6 +3,6 @@
 #include "platform/sound/pulsesoundoutput.h"
 #include "platform/soundmodule.h"
 
-SoundOutput* tolvane_make_sound_output_v2() {
+SoundOutput* tolvane_make_sound_output_v3() {
     return new PulseSoundOutput();
 }

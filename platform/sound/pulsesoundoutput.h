@@ -13,7 +13,9 @@ inline constexpr std::chrono::minutes LongestPlay{2};
 // Plays alarm sounds through the desktop's PulseAudio or PipeWire server, decoding them with
 // libsndfile, for two minutes at most; a path without a playable sound plays the sound theme's
 // alarm sound or, failing that, built-in beeps. A play that fails (no server, a server that
-// refuses or stops) ends at once and says whether the sound reached the server's output.
+// refuses) ends at once, and one whose server does not answer within seconds; a server that goes
+// away while it plays is waited for within the play's time. Each says whether the sound reached
+// the server's output.
 // Between plays it holds no connection, thread or file.
 class PulseSoundOutput final : public SoundOutput {
 public:

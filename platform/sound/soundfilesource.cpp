@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/soundfilesource.h"
 
+#include "platform/sound/cutshort.h"
+
 #include <algorithm>
 #include <fcntl.h>
 #include <pulse/sample.h>
@@ -50,6 +52,10 @@ std::unique_ptr<SoundFileSource> SoundFileSource::open(std::string_view path) {
     const int fd = openRegularFile(std::string(path));
     if (fd < 0)
         return nullptr;
+    if (soundDataCutShort(fd)) {
+        ::close(fd);
+        return nullptr;
+    }
     SF_INFO info{};
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     const bool playable = file != nullptr && info.channels >= 1 &&

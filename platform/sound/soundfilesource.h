@@ -15,9 +15,9 @@ class SoundFileSource final : public SoundSource {
 public:
     // Opens the sound file at path, or returns nullptr when it holds no playable sound: an empty
     // path, a file that is missing, unreadable or not a regular file (a folder, a FIFO or a
-    // device is never read, so it cannot block), one that libsndfile cannot decode or whose
-    // format no sound server takes (more than 32 channels, a rate below 1 kHz or above
-    // 768 kHz), or one without a single frame.
+    // device is never read, so it cannot block), one cut well short of the sound its header
+    // promises, one that libsndfile cannot decode or whose format no sound server takes (more
+    // than 32 channels, a rate below 1 kHz or above 768 kHz), or one without a single frame.
     static std::unique_ptr<SoundFileSource> open(std::string_view path);
 
     ~SoundFileSource() override;

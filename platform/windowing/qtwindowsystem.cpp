@@ -8,10 +8,9 @@
 #include <QCursor>
 #include <QEvent>
 #include <QWidget>
-#include <QWindowStateChangeEvent>
 
 QtWindowSystem::QtWindowSystem()
-    : applicationHandle(addWindow(Window{defaultProcedure(), nullptr, nullptr})) {}
+    : applicationHandle(addWindow(Window{defaultProcedure(), nullptr, nullptr, nullptr})) {}
 
 QtWindowSystem::~QtWindowSystem() {
     for (const auto& [form, handle] : formHandles)
@@ -33,14 +32,53 @@ WindowProc QtWindowSystem::defaultProcedure() {
 WindowHandle QtWindowSystem::formHandle(QWidget& form) {
     if (const auto known = formHandles.find(&form); known != formHandles.end())
         return known->second;
-    const WindowHandle handle = addWindow(Window{defaultProcedure(), &form, nullptr});
+    const WindowHandle handle = addWindow(Window{defaultProcedure(), &form, nullptr, nullptr});
     formHandles.emplace(&form, handle);
     form.installEventFilter(this);
     connectGuarded(&form, &QObject::destroyed, this, [this, handle](QObject* gone) {
         formHandles.erase(gone);
         windows.erase(handle);
     });
+    watchWindowState(handle);
     return handle;
+}
+
+void QtWindowSystem::watchWindowState(WindowHandle form) {
+    // A minimise is heard of from the form's native window: Qt's own title bar (where the
+    // compositor leaves the decorations to the program) minimises that window alone, and the
+    // form never hears of it.
+    Window& window = windows.at(form);
+    QWindow* native = window.form->windowHandle();
+    if (!native || native == window.native)
+        return;
+    window.native = native;
+    connectGuarded(native, &QWindow::windowStateChanged, this,
+                   [this, form](Qt::WindowState state) { windowStateChanged(form, state); });
+}
+
+void QtWindowSystem::windowStateChanged(WindowHandle form, Qt::WindowState state) {
+    const auto found = windows.find(form);
+    if (found == windows.end() || !found->second.form)
+        return;
+    Window& window = found->second;
+    // Qt tells a state again each time the window system reports it, and a minimise the
+    // program asks for is told once when asked and once when reported.
+    if (state != Qt::WindowMinimized) {
+        window.minimiseReported = false;
+        return;
+    }
+    QWidget& widget = *window.form;
+    if (window.minimiseReported || !widget.isVisible())
+        return;
+    // The program's own minimise has set the form's state already. Any other counts once the
+    // window manager keeps it: while it maps a window, a window manager that writes
+    // _NET_WM_STATE before WM_STATE (KWin, IceWM) makes Qt report a passing minimise, left over
+    // from the window's earlier state, which the user never asked for.
+    if (!widget.windowState().testFlag(Qt::WindowMinimized) && !windowState.isIconic(widget))
+        return;
+    window.minimiseReported = true;
+    // next: the form's procedure, which the tray icon hooked (TTrayIcon::OwnerWndProc).
+    sendMessage(form, WM_SHOWWINDOW, 0, SW_PARENTCLOSING);
 }
 
 bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event) {
@@ -50,23 +88,20 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event) {
     // The tray icon's procedure runs inside the send: its error is shown, and Qt goes on.
     runGuarded([&] {
         auto* form = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Hide) {
+        if (event->type() == QEvent::WinIdChange) {
+            watchWindowState(known->second);
+        } else if (event->type() == QEvent::Hide) {
             // Clearing the minimised state of a hidden form makes Qt map it at once, with the
             // hints it was shown minimised with; it must come up normal then.
             windowState.mapNormal(*form);
             // A spontaneous hide is the window system unmapping the window, which comes with a
-            // minimise that is reported below already.
+            // minimise that is reported from the native window's state (windowStateChanged).
             // next: the form's procedure, which the tray icon hooked (TTrayIcon::OwnerWndProc).
             if (!event->spontaneous())
                 sendMessage(known->second, WM_SHOWWINDOW, 0, 0);
         } else if (event->type() == QEvent::Show && !event->spontaneous() &&
                    !form->windowState().testFlag(Qt::WindowMinimized)) {
             windowState.mapNormal(*form);
-        } else if (event->type() == QEvent::WindowStateChange && form->isVisible()) {
-            const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
-            if (form->windowState().testFlag(Qt::WindowMinimized) &&
-                !change->oldState().testFlag(Qt::WindowMinimized))
-                sendMessage(known->second, WM_SHOWWINDOW, 0, SW_PARENTCLOSING);
         }
     });
     return QObject::eventFilter(watched, event);
@@ -109,7 +144,7 @@ void QtWindowSystem::processMessages() {
 WindowHandle QtWindowSystem::allocateHWnd(WindowMethod method) {
     auto instance = std::make_unique<ObjectInstance>(std::move(method));
     WindowProc procedure = instance->procedure();
-    return addWindow(Window{std::move(procedure), nullptr, std::move(instance)});
+    return addWindow(Window{std::move(procedure), nullptr, std::move(instance), nullptr});
 }
 
 void QtWindowSystem::deallocateHWnd(WindowHandle window) {

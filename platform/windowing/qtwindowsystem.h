@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <memory>
 #include <unordered_map>
@@ -17,9 +18,10 @@ class QWidget;
 
 // The message model on Qt. Windows are the application window, hidden message windows and the
 // program's forms, each with a handle and a replaceable procedure. A form's hide by any means
-// (hide, close, or minimising it from its frame) reaches the form window's procedure as
-// WM_SHOWWINDOW with wParam 0 before the form's own handling, which is Qt's and runs after the
-// procedure has answered. Queued operations run from the Qt event loop.
+// (hide, close, or minimising it: from the window manager's frame, from Qt's own title bar, or
+// by the program) reaches the form window's procedure as WM_SHOWWINDOW with wParam 0 before the
+// form's own handling, which is Qt's and runs after the procedure has answered. Queued
+// operations run from the Qt event loop.
 class QtWindowSystem final : public QObject, public WindowMessages, public WindowDisplay {
     Q_OBJECT
 public:
@@ -52,11 +54,15 @@ private:
         WindowProc procedure;
         QPointer<QWidget> form;
         std::unique_ptr<ObjectInstance> method; // of a message window
+        QPointer<QWindow> native;               // of a form, once watched
+        bool minimiseReported = false;          // until the form's window is no more minimised
     };
 
     WindowHandle addWindow(Window window);
     WindowProc defaultProcedure();
     void showWindow(WindowHandle window, int command);
+    void watchWindowState(WindowHandle form);
+    void windowStateChanged(WindowHandle form, Qt::WindowState state);
 
     std::unordered_map<WindowHandle, Window> windows;
     std::unordered_map<const QObject*, WindowHandle> formHandles;

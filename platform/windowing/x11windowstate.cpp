@@ -23,6 +23,8 @@ constexpr std::uint32_t wmHintsWords = 9;
 constexpr std::uint32_t wmHintsStateFlag = 1u << 1;
 constexpr std::uint32_t wmHintsNormalState = 1;
 constexpr std::uint32_t wmHintsIconicState = 3;
+// WM_STATE: the state the window manager keeps a window in.
+constexpr std::uint32_t wmStateIconic = 3;
 
 } // namespace
 
@@ -34,6 +36,7 @@ X11WindowState::X11WindowState() {
         return;
     connection = x11->connection();
     root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    wmState = internAtom("WM_STATE");
     netWmState = internAtom("_NET_WM_STATE");
     skipTaskbarState = internAtom("_NET_WM_STATE_SKIP_TASKBAR");
 }
@@ -102,4 +105,19 @@ void X11WindowState::mapNormal(QWidget& window) {
         }
     }
     std::free(reply);
+}
+
+bool X11WindowState::isIconic(QWidget& window) {
+    if (!connection)
+        return true;
+    if (!window.testAttribute(Qt::WA_WState_Created))
+        return false;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, wmState, wmState, 0, 1), nullptr);
+    const bool iconic =
+        reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
+        *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == wmStateIconic;
+    std::free(reply);
+    return iconic;
 }

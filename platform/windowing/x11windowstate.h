@@ -23,11 +23,18 @@ public:
     // rather than Qt, ended the minimised state, and a later show would map it iconified.
     void mapNormal(QWidget& window);
 
+    // Whether the window manager keeps the window iconified: its WM_STATE, which only the
+    // manager writes, says so. Qt's own minimised state can be stale while a window is being
+    // mapped. Where there is no X11 window manager state (offscreen, Wayland), the window
+    // system's own word is all there is: true.
+    bool isIconic(QWidget& window);
+
 private:
     std::uint32_t internAtom(const char* name);
 
     xcb_connection_t* connection = nullptr;
     std::uint32_t root = 0;
+    std::uint32_t wmState = 0;
     std::uint32_t netWmState = 0;
     std::uint32_t skipTaskbarState = 0;
 };

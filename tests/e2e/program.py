@@ -54,6 +54,17 @@ def write_one_hertz(path, frames=1000):
         out.writeframes(bytes(2 * frames))
 
 
+def write_fixed_zone(path, hours_east):
+    """Writes a zone file (TZif version 1) of one fixed offset east of UTC, without
+    transitions, and returns path."""
+    name = b"%+03d" % hours_east
+    counts = (0, 0, 0, 0, 1, len(name) + 1)  # indicators, leap seconds, transitions, types, chars
+    with open(path, "wb") as out:
+        out.write(b"TZif" + bytes(16) + struct.pack(">6l", *counts))
+        out.write(struct.pack(">lBB", hours_east * 3600, 0, 0) + name + b"\0")
+    return path
+
+
 def faketime_library():
     """The libfaketime preload library (package faketime)."""
     found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
@@ -125,16 +136,18 @@ class Tolvane:
     """One run of the program in its own HOME, config and runtime folders, on the session's
     platform (xcb unless the session names another), with env added to its environment;
     binary is the program's file, TOLVANE_BINARY's unless given. A movable_clock starts at
-    start_at and can be moved on while the program runs (set_clock)."""
+    start_at and can be moved on while the program runs (set_clock). A launcher is a command
+    that runs the program (given after it), in its own process."""
 
     def __init__(self, session, sound=None, start_at=None, home=None, env=None, binary=None,
-                 movable_clock=False):
+                 movable_clock=False, launcher=()):
         self.session = session
         self.binary = binary or os.environ["TOLVANE_BINARY"]
         self.extra_env = env or {}
         self.sound = sound
         self.start_at = start_at
         self.movable_clock = movable_clock
+        self.launcher = list(launcher)
         self.home = home or tempfile.mkdtemp(prefix="tolvane-home-")
         self.settings_path = os.path.join(self.home, ".config", "tolvane", "tolvane.ini")
         self.process = None
@@ -188,7 +201,8 @@ class Tolvane:
         self._started = time.monotonic()
         with open(os.path.join(self.home, "stdout"), "w") as stdout, \
                 open(os.path.join(self.home, "stderr"), "w") as stderr:
-            self.process = self.session.spawn([self.binary, *arguments], env=self.environment(),
+            self.process = self.session.spawn([*self.launcher, self.binary, *arguments],
+                                              env=self.environment(),
                                               stdout=stdout, stderr=stderr)
         return self.process
 

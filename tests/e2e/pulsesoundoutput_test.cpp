@@ -8,17 +8,27 @@
 #include "tests/fakes/scratchfolder.h"
 #include "tests/fakes/soundfiles.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+
+// Found by gtest next to PlayResult, in the global namespace.
+void PrintTo(PlayResult result, std::ostream* out) {
+    constexpr std::array names{"Reached", "NoServer", "Refused", "AlreadyReported", "NoAnswer"};
+    *out << names.at(static_cast<std::size_t>(result));
+}
 
 namespace {
 
@@ -390,6 +400,27 @@ TEST(NoServer, PlayNeverStartsOne) {
         commandOutput("pactl exit");
 }
 
+TEST(HungServer, APlayEndsWithinSecondsAndSaysTheServerDidNotAnswer) {
+    // A socket that takes connections and never answers them, as a sound server that hangs.
+    ScratchFolder folder;
+    const std::string socketPath = folder / "native";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    const ScopedVariable server("PULSE_SERVER", ("unix:" + socketPath).c_str());
+    const auto path = folder / "long.wav";
+    writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 30.0);
+
+    const auto start = Clock::now();
+    EXPECT_EQ(PulseSoundOutput().playSync(path), PlayResult::NoAnswer);
+    // Not the half minute of the sound: the program is frozen while it waits.
+    EXPECT_LT(secondsSince(start), 5.0);
+    ::close(listener);
+}
+
 // The folder path, made.
 std::string madeFolder(const std::string& path) {
     std::filesystem::create_directory(path);
@@ -406,12 +437,13 @@ protected:
     const ScopedVariable config{"PULSE_CLIENTCONFIG", (dir + "/client.conf").c_str()};
 };
 
-TEST_F(OwnServer, PlayEndsWhenTheServerStopsMidway) {
+TEST_F(OwnServer, PlayEndsWithItsOwnTimeWhenTheServerStopsMidway) {
     const auto path = folder / "long.wav";
-    writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 4.0);
+    writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1.0);
 
-    // Stopped as soon as the stream runs: the play must neither crash (a write to the closed
-    // socket) nor wait out the sound.
+    // Stopped as soon as the stream runs, for good: the play must neither crash (a write to the
+    // closed socket) nor wait for the server longer than it would have lasted, its 1 s of sound
+    // and 5 s.
     std::thread stopper([&] {
         waitFor([] { return !commandOutput("pactl list short sink-inputs").empty(); }, 5s);
         server->stop();
@@ -420,9 +452,34 @@ TEST_F(OwnServer, PlayEndsWhenTheServerStopsMidway) {
     const PlayResult result = PulseSoundOutput().playSync(path);
     const double elapsed = secondsSince(start);
     stopper.join();
-    EXPECT_LT(elapsed, 3.0);
+    EXPECT_LT(elapsed, 1.0 + 5.0 + 1.0);
     // It was heard until the server went: the alarm was not silent.
     EXPECT_EQ(result, PlayResult::Reached);
+}
+
+TEST_F(OwnServer, AServerBackWithinAPlaysTimeGetsTheRestOfTheAlarm) {
+    // The alarm's five plays, its server stopped during the second and back 4 s later, as a
+    // sound server that crashed and is started again, or is restarted by hand.
+    const auto path = folder / "tone.wav";
+    writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1.0);
+    PulseSoundOutput output;
+    std::vector<PlayResult> results{output.playSync(path)};
+    std::thread restarter([&] {
+        waitFor([] { return !commandOutput("pactl list short sink-inputs").empty(); }, 5s);
+        server->stop();
+        std::filesystem::remove(dir + "/ready");
+        std::this_thread::sleep_for(4s); // the time the server is away, not a wait for it
+        server = startServer(dir);
+    });
+    const auto start = Clock::now();
+    for (int play = 2; play <= 5; ++play)
+        results.push_back(output.playSync(path));
+    const double elapsed = secondsSince(start);
+    restarter.join();
+    EXPECT_THAT(results, testing::Each(PlayResult::Reached));
+    // The second play waited for the server, but none outlasted its own time: its 1 s of sound
+    // and 5 s.
+    EXPECT_LT(elapsed, 4 * (1.0 + 5.0));
 }
 
 TEST_F(OwnServer, WithoutAnOutputThePlayIsRefusedAtOnce) {

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Tolvane end to end where the icon goes to a StatusNotifierItem host, and on Wayland: the
 real program with our own watcher (sniwatcher) on a private session bus, under Xvfb without an
-XEmbed tray and under weston's headless backend. Each test has its own display session, HOME
-and bus.
+XEmbed tray and under weston, on its headless backend or, where the pointer must reach the title
+bar Qt draws itself, on its X11 backend. Each test has its own display session, HOME and bus.
 
 On Wayland the program's windows are read from its protocol log (waylandlog), as no X tool
 reaches them there."""
@@ -13,13 +13,17 @@ import unittest
 
 from dbussession import HostFixture
 from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_tone
-from waylandlog import shown_windows
+from waylandlog import live_windows, shown_windows
 from westonsession import WestonSession
 from xsession import XSession, wait_for
 
 TIP = "Right-click for options."
 # The tray menu as the host receives it: the access letter marked with "_".
 MENU = ["S_how", "_Set Alarm", "_Change Background Picture", "E_xit"]
+# The middle of the minimise button of the title bar Qt draws itself, from the window's top
+# right corner: the first of three 18-pixel buttons 5 pixels apart, 8 from the right edge, in
+# a 30-pixel bar.
+MINIMISE_BUTTON = (-(8 + 18 + 5 + 18 + 5 + 9), 15)
 
 
 class DesktopTest(HostFixture):
@@ -147,6 +151,32 @@ class WaylandNoHostTest(WaylandDisplay, NoHostTest, unittest.TestCase):
     def test_qt_choosing_wayland_by_itself_brings_the_window_up(self):
         # As a desktop session starts programs: no platform named, the session type set.
         tolvane = self.start_program(env={"QT_QPA_PLATFORM": "", "XDG_SESSION_TYPE": "wayland"})
+        self.wait_window(tolvane)
+
+
+class WaylandTitleBarTest(WaylandDisplay, DesktopTest, unittest.TestCase):
+    """weston, which leaves the decorations to its clients as GNOME does, on an X display of
+    its own, where the pointer reaches the title bar Qt draws."""
+
+    def start_display(self):
+        session = WestonSession(pointer=True)
+        session.start()
+        return session
+
+    def test_the_title_bars_minimise_button_sends_the_window_to_the_notification_area(self):
+        watcher = self.start_watcher()
+        tolvane = self.start_program()
+        item = watcher.wait_registered()
+        watcher.props()
+        watcher.activate(10, 10)
+        x, y, width, _ = wait_for(lambda: self.session.window_area("Tolvane"),
+                                  "the clock window to be shown")
+        self.session.click_at(x + width + MINIMISE_BUTTON[0], y + MINIMISE_BUTTON[1])
+        # Hidden, not merely minimised: a minimised window keeps its toplevel.
+        wait_for(lambda: "Tolvane" not in live_windows(tolvane.stderr()),
+                 "the clock window to be hidden")
+        self.assertEqual(watcher.items(), [item])
+        watcher.activate(10, 10)
         self.wait_window(tolvane)
 
 

@@ -8,10 +8,13 @@ import re
 import shlex
 import shutil
 import stat
+import subprocess
 import tempfile
+import time
 import unittest
 
-from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_one_hertz, write_tone
+from program import (BEFORE_THE_ALARM, SoundServer, Tolvane, write_fixed_zone, write_one_hertz,
+                     write_tone)
 from xsession import XSession, wait_for
 
 
@@ -311,6 +314,58 @@ class DateTest(ProgramTest):
             return text if re.search(r"\b7:0\d AM", text) else None
         # The tick that shows the new time shows the new date too.
         self.assertIn("3/6/2026", wait_for(woken, "the time after waking"))
+
+
+class ZoneTest(ProgramTest):
+    """The system's time zone changed while the program runs, as timedatectl set-timezone or a
+    laptop taken to another zone changes it: the clock follows within seconds. The clock is the
+    real one, the times it should show are worked out from it in each zone."""
+
+    def setUp(self):
+        super().setUp()
+        zones = tempfile.mkdtemp(prefix="tolvane-zones-")
+        self.addCleanup(shutil.rmtree, zones, True)
+        self.east = write_fixed_zone(os.path.join(zones, "east"), 3)
+        self.west = write_fixed_zone(os.path.join(zones, "west"), -5)
+        self.zone = os.path.join(zones, "zone")
+
+    def wait_shows_zone(self, window, hours_east):
+        """Waits until the clock shows the time of a zone hours_east of UTC (8 hours apart on a
+        12-hour clock are never the same hour)."""
+        def shown():
+            now = time.time() + hours_east * 3600
+            # This second's time, or that of the tick the picture may still show.
+            times = {time.gmtime(now - late) for late in (0, 2)}
+            text = self.session.window_text(window)
+            return any(re.search(r"(?<!\d)%d:%02d(?!\d)" % (when.tm_hour % 12 or 12, when.tm_min),
+                                 text) for when in times)
+        wait_for(shown, "the clock to show the time %+d h from UTC" % hours_east, timeout=30)
+
+    def test_etc_localtime_made_another_file_is_followed(self):
+        if os.geteuid() != 0:
+            self.skipTest("a private mount namespace needs root")
+        # /etc/localtime is the east zone in a mount namespace of the program's own, and TZ is
+        # unset, as on a desktop.
+        launcher = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
+                    'mount --bind "$0" /etc/localtime && unset TZ && exec "$@"', self.east]
+        tolvane = self.tolvane(launcher=launcher)
+        tolvane.start()
+        window = self.show_window(tolvane)
+        self.wait_shows_zone(window, 3)
+        # Another file at /etc/localtime, as timedatectl makes it a link to another zone.
+        subprocess.run(["nsenter", "--target", str(tolvane.process.pid), "--mount", "--",
+                        "mount", "--bind", self.west, "/etc/localtime"], check=True)
+        self.wait_shows_zone(window, -5)
+
+    def test_the_file_tz_names_replaced_is_followed(self):
+        shutil.copy(self.east, self.zone)
+        tolvane = self.tolvane(env={"TZ": self.zone})
+        tolvane.start()
+        window = self.show_window(tolvane)
+        self.wait_shows_zone(window, 3)
+        shutil.copy(self.west, self.zone + ".new")
+        os.replace(self.zone + ".new", self.zone)
+        self.wait_shows_zone(window, -5)
 
 
 class SettingsFileTest(ProgramTest):

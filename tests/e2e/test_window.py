@@ -6,18 +6,16 @@ weston, each test in its own session."""
 
 import os
 import struct
-import subprocess
 import tempfile
 import unittest
 
-from dbussession import DBusSession
 from program import Tolvane
 from westonsession import WestonSession
-from xsession import XSession, wait_for
+from windowmanagers import Xfwm
+from xsession import Openbox, XSession, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = os.path.join(HERE, "..", "..", "resources", "org.example.Tolvane.desktop")
-XFCONFD = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"
 
 
 def write_bmp(path, width, height, rgb):
@@ -39,35 +37,11 @@ def launcher_key(name):
     return None
 
 
-class XfwmSession(XSession):
-    """The session with xfwm4 in place of openbox. xfwm4 reads its settings through xfconfd,
-    which needs a session bus; the bus is theirs alone."""
-
-    def __init__(self, **options):
-        super().__init__(**options)
-        self.bus = DBusSession()
-
-    def start_window_manager(self):
-        self.bus.start()
-        env = dict(self.bus.env, XDG_CONFIG_HOME=os.path.join(self._home, ".config"))
-        self.spawn([XFCONFD], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.spawn(["xfwm4", "--compositor=off", "--sm-client-disable"], env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: "Xfwm4" in self.run("sh", "-c", "xprop -id $(xprop -root "
-                                             "_NET_SUPPORTING_WM_CHECK | cut -d'#' -f2) "
-                                             "_NET_WM_NAME"),
-                 "xfwm4 to manage the screen")
-
-    def stop(self):
-        super().stop()
-        self.bus.stop()
-
-
 class WindowTest(unittest.TestCase):
-    session_class = XSession
+    window_manager = Openbox
 
     def setUp(self):
-        self.session = self.session_class()
+        self.session = XSession(wm=self.window_manager())
         self.session.start()
         self.addCleanup(self.session.stop)
         self.tolvane = Tolvane(self.session)
@@ -151,7 +125,7 @@ class WaylandTest(unittest.TestCase):
 
 
 class XfwmTest(WindowTest):
-    session_class = XfwmSession
+    window_manager = Xfwm
 
     def test_showing_and_hiding_gives_no_warning(self):
         for _ in range(3):

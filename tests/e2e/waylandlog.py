@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The windows a Wayland client has on screen, read from its protocol log (the client run with
-WAYLAND_DEBUG=1, which makes libwayland print every request and event on stderr).
+"""The windows a Wayland client has, and those it has on screen, read from its protocol log (the
+client run with WAYLAND_DEBUG=1, which makes libwayland print every request and event on
+stderr).
 
-A window counts as shown while its xdg_toplevel lives and the compositor has put its surface on
-an output (wl_surface.enter without a later leave): the compositor's own word, not the
-client's wish.
+A window lives while its xdg_toplevel does: a hidden window has none, a minimised one keeps it.
+It counts as shown while it lives and the compositor has put its surface on an output
+(wl_surface.enter without a later leave): the compositor's own word, not the client's wish.
 """
 
 import re
@@ -26,8 +27,9 @@ class Toplevel:
         self.title = ""
 
 
-def shown_windows(log):
-    """The titles of the shown windows, in the order they were made, after the whole log."""
+def _toplevels(log):
+    """The living toplevels after the whole log, in the order they were made, and the ids of
+    the surfaces on an output."""
     xdg_surfaces = {}  # xdg_surface id: wl_surface id
     toplevels = {}  # xdg_toplevel id: Toplevel
     on_output = set()  # wl_surface ids
@@ -49,4 +51,15 @@ def shown_windows(log):
             on_output.add(match[1])
         elif match := LEAVE.search(line):
             on_output.discard(match[1])
-    return [toplevel.title for toplevel in toplevels.values() if toplevel.surface in on_output]
+    return list(toplevels.values()), on_output
+
+
+def live_windows(log):
+    """The titles of the living windows, in the order they were made, after the whole log."""
+    return [toplevel.title for toplevel in _toplevels(log)[0]]
+
+
+def shown_windows(log):
+    """The titles of the shown windows, in the order they were made, after the whole log."""
+    toplevels, on_output = _toplevels(log)
+    return [toplevel.title for toplevel in toplevels if toplevel.surface in on_output]

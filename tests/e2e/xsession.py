@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A private X session for end-to-end tests: Xvfb, the openbox window manager and the trayer
-XEmbed notification area, each in a temporary HOME and XDG_RUNTIME_DIR, with no session bus.
+"""A private X session for end-to-end tests: Xvfb, a window manager (openbox unless told; others
+in windowmanagers.py) and the trayer XEmbed notification area, each in a temporary HOME and
+XDG_RUNTIME_DIR, with no session bus.
 
     with XSession() as session:
         program = session.spawn([path], stdout=subprocess.PIPE)
@@ -119,17 +120,46 @@ class Trayer:
         return ["trayer", *TRAYER_ARGS], {}
 
 
-class XSession(Session):
-    """Xvfb on a free display with openbox and (unless tray=False) a notification area running
-    on it: host (see trayhosts.py), trayer unless given."""
+class Openbox:
+    """The default window manager: openbox."""
 
-    def __init__(self, tray=True, screen="1024x768x24", host=None):
+    def start(self, session):
+        """Starts it in the session and returns its process once it manages the screen."""
+        # openbox runs its start-up command once it handles map requests; a window mapped
+        # before that can be lost.
+        ready = os.path.join(session.env["HOME"], "openbox-ready")
+        process = session.spawn(["openbox", "--startup", "touch " + ready],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
+        return process
+
+    def stop(self):
+        """Stops what it needed beside it: nothing."""
+
+
+class NoWindowManager:
+    """No window manager at all: windows stay where their programs put them."""
+
+    def start(self, session):
+        return None
+
+    def stop(self):
+        """Stops what it needed beside it: nothing."""
+
+
+class XSession(Session):
+    """Xvfb on a free display with a window manager (wm, openbox unless given; see
+    windowmanagers.py) and (unless tray=False) a notification area running on it: host (see
+    trayhosts.py), trayer unless given."""
+
+    def __init__(self, tray=True, screen="1024x768x24", host=None, wm=None):
         super().__init__()
         self._want_tray = tray
         self.host = host or Trayer()
+        self.wm = wm or Openbox()
         self._screen = screen
         self.xvfb = None
-        self.openbox = None
+        self.window_manager = None
         self.tray = None
         self.display = None
 
@@ -137,7 +167,7 @@ class XSession(Session):
     # Starting and stopping
 
     def start(self):
-        """Starts Xvfb, openbox and trayer, and returns once each is ready."""
+        """Starts Xvfb, the window manager and the host, and returns once each is ready."""
         self._home, runtime = private_home("tolvane-x-")
         self.env = {key: value for key, value in os.environ.items()
                     if not key.startswith(("QT_", "WAYLAND_", "XDG_SESSION"))}
@@ -172,13 +202,19 @@ class XSession(Session):
         self.env["DISPLAY"] = self.display
 
     def start_window_manager(self):
-        """Starts openbox and returns once it manages the screen."""
-        # openbox runs its start-up command once it handles map requests; a window mapped
-        # before that can be lost.
-        ready = os.path.join(self._home, "openbox-ready")
-        self.openbox = self.spawn(["openbox", "--startup", "touch " + ready],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
+        """Starts the window manager and returns once it manages the screen."""
+        self.window_manager = self.wm.start(self)
+
+    def stop_window_manager(self):
+        """Stops the window manager: the windows stay where they are, unmanaged."""
+        if self.window_manager is not None:
+            stop_process(self.window_manager)
+            self._processes.remove(self.window_manager)
+            self.window_manager = None
+
+    def stop(self):
+        super().stop()
+        self.wm.stop()
 
     def start_tray(self):
         """Starts the host and returns once its panel is mapped."""
@@ -196,6 +232,11 @@ class XSession(Session):
 
 
     # Looking at windows
+
+    def screen_size(self):
+        """(width, height) of the screen."""
+        width, height, _ = self._screen.split("x")
+        return int(width), int(height)
 
     def run(self, *argv):
         """Runs an X tool in the session and returns its output ('' when it fails)."""

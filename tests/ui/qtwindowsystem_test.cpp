@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ TEST_P(FormHides, ReachTheProcedureBeforeTheFormsOwnHandling) {
     form.show();
     take();
     GetParam().hide(form);
+    // What the window system reports of it afterwards is not reported again.
+    QCoreApplication::processEvents();
     EXPECT_EQ(take(), GetParam().expected);
 }
 
@@ -78,6 +81,12 @@ const HideCase hideCases[] = {
     // window system's own hide that follows is not reported again.
     {"Minimise",
      [](QWidget& form) { form.setWindowState(Qt::WindowMinimized); },
+     {"procedure 24,0,1", "form hideEvent"}},
+    // Qt's own title bar, where the compositor leaves the decorations to the program, minimises
+    // the native window alone: the form itself hears of it only if the window system reports
+    // it back, as this one does and Wayland does not.
+    {"MinimiseFromQtsOwnTitleBar",
+     [](QWidget& form) { form.windowHandle()->setWindowState(Qt::WindowMinimized); },
      {"procedure 24,0,1", "form hideEvent"}},
     // A form that is not on screen is not being hidden.
     {"HideOfAHiddenForm",
@@ -90,6 +99,19 @@ const HideCase hideCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(QtWindowSystem, FormHides, testing::ValuesIn(hideCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QtWindowSystemTest, EachMinimiseIsReportedOnce) {
+    const auto minimiseAndRestore = [this] {
+        form.showNormal();
+        QCoreApplication::processEvents();
+        form.windowHandle()->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+    };
+    minimiseAndRestore();
+    minimiseAndRestore();
+    const std::vector<std::string> procedures = take();
+    EXPECT_EQ(std::count(procedures.begin(), procedures.end(), "procedure 24,0,1"), 2);
+}
 
 TEST_F(QtWindowSystemTest, AFormKeepsItsHandle) {
     EXPECT_EQ(windows.formHandle(form), handle);

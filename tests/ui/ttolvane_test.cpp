@@ -787,6 +787,7 @@ TEST_F(ClockWindow, ExitClosesTheWindowAndEndsTheLoop) {
 struct ExitCase {
     const char* name;
     const char* opener; // the window's menu item that opens the dialog
+    const char* over;   // a button of that dialog that opens another one over it, if any
 };
 
 void PrintTo(const ExitCase& row, std::ostream* out) {
@@ -795,20 +796,31 @@ void PrintTo(const ExitCase& row, std::ostream* out) {
 
 class ExitWithDialogOpen : public ClockWindow, public testing::WithParamInterface<ExitCase> {};
 
-TEST_P(ExitWithDialogOpen, CancelsTheDialogAndEndsTheLoop) {
+TEST_P(ExitWithDialogOpen, CancelsTheDialogsAndEndsTheLoop) {
     createHidden();
     window->TrayIcon1DblClick();
     const QFont timeFont = Time1().font();
-    QPointer<QDialog> open;
-    auto waiter = whenModalShows<QDialog>([&](QDialog& dialog) {
-        open = &dialog;
+    std::vector<QPointer<QDialog>> open;
+    std::unique_ptr<QTimer> innerWaiter;
+    auto exitWhenShown = [&](QDialog& dialog) {
+        open.emplace_back(&dialog);
         popupItem("Exit2").trigger();
+    };
+    auto waiter = whenModalShows<QDialog>([&](QDialog& dialog) {
+        if (!GetParam().over)
+            return exitWhenShown(dialog);
+        open.emplace_back(&dialog);
+        innerWaiter = whenModalShows<QFileDialog>(exitWhenShown);
+        QTimer::singleShot(0, dialog.findChild<QPushButton*>(GetParam().over), &QPushButton::click);
     });
     QTimer::singleShot(0, &item(GetParam().opener), &QAction::trigger);
     EXPECT_EQ(runLoop(), 0);
-    ASSERT_TRUE(open);
-    EXPECT_FALSE(open->isVisible());
-    EXPECT_EQ(open->result(), QDialog::Rejected);
+    ASSERT_EQ(open.size(), GetParam().over ? 2U : 1U);
+    for (const QPointer<QDialog>& dialog : open) {
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(store.writes.empty());
     EXPECT_EQ(Time1().font(), timeFont);
@@ -816,15 +828,16 @@ TEST_P(ExitWithDialogOpen, CancelsTheDialogAndEndsTheLoop) {
     EXPECT_TRUE(errorDisplay->messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ClockWindow, ExitWithDialogOpen,
-                         testing::Values(
-                             // Its OK would store the settings.
-                             ExitCase{"AlarmDialog", "SetAlarm1"}, ExitCase{"AboutBox", "About1"},
-                             // Closed as cancelled, its choice must not reach the label.
-                             ExitCase{"FontDialog", "ChangeFont1"},
-                             ExitCase{"OpenPicture", "ChangeBackgroundPicture1"}),
-                         [](const testing::TestParamInfo<ExitCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ClockWindow, ExitWithDialogOpen,
+    testing::Values(
+        // Its OK would store the settings.
+        ExitCase{"AlarmDialog", "SetAlarm1", nullptr}, ExitCase{"AboutBox", "About1", nullptr},
+        // Closed as cancelled, its choice must not reach the label.
+        ExitCase{"FontDialog", "ChangeFont1", nullptr},
+        ExitCase{"OpenPicture", "ChangeBackgroundPicture1", nullptr},
+        // Two loops, one in the other: both close, and the alarm dialog stores nothing.
+        ExitCase{"OpenWavFileOverSetAlarm", "SetAlarm1", "Button1"}),
+    [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
 } // namespace

@@ -129,6 +129,23 @@ TEST(ApplicationTest, StartUpThatDoesNotThrowRunsTheLoopAndEndsWithStatusZero) {
     EXPECT_TRUE(errors->messages.empty());
 }
 
+// "E&xit" from the icon while a message of start-up is open: the program ends there.
+TEST(ApplicationTest, TerminatedDuringStartUpTheLoopDoesNotStart) {
+    bool looped = false;
+    const int status = application->run([&] {
+        QTimer::singleShot(0, application, [&] {
+            looped = true;
+            TApplication::exit(1);
+        });
+        TApplication::terminate();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(looped);
+    // Nothing of it is left to end a later loop before what that loop has to do.
+    EXPECT_EQ(TApplication::exec(), 1);
+    EXPECT_TRUE(looped);
+}
+
 TEST(ApplicationTest, TheTitleNamesTheApplication) {
     application->setTitle(QStringLiteral("Tolvane"));
     EXPECT_EQ(TApplication::applicationName(), QStringLiteral("Tolvane"));

@@ -278,6 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
             // A server that takes no stream (its last output gone) is as silent.
             HearingCase{"AllRefused", PlayResult::Refused, PlayResult::Refused, PlayResult::Refused,
                         "The alarm could not be heard: the sound server would not play it"},
+            // A server that took the connections and never answered them: it has hung.
+            HearingCase{"NoAnswer", PlayResult::NoAnswer, PlayResult::NoAnswer,
+                        PlayResult::NoAnswer,
+                        "The alarm could not be heard: the sound server did not answer"},
             // The server went between the plays: the latest reason is the one that holds.
             HearingCase{"RefusedThenNoServer", PlayResult::Refused, PlayResult::Refused,
                         PlayResult::NoServer,

@@ -177,14 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
                     return f / "none.wav";
                 },
                 themeRate},
-        // Broken off inside the samples: what is there is still the user's sound.
+        // Broken off inside the samples, half of them gone: a part of the user's sound, down to
+        // a click, would not tell them that the file is broken; the default sound plays.
         PathRow{"CutInSamples",
                 [](const ScratchFolder& f) {
                     const std::string bytes = readBytes(goodWav(f));
                     writeBytes(f / "cut.wav", bytes.substr(0, bytes.size() / 2));
                     return f / "cut.wav";
                 },
-                ownRate},
+                themeRate},
         PathRow{"GoodWav", goodWav, ownRate}),
     [](const auto& info) { return std::string(info.param.name); });
 

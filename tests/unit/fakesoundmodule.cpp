@@ -22,7 +22,7 @@ FakeSoundModuleLog* fake_sound_module_log() {
     return &moduleLog;
 }
 
-SoundOutput* tolvane_make_sound_output_v2() {
+SoundOutput* tolvane_make_sound_output_v3() {
     ++moduleLog.outputsMade;
     return new LoggingSoundOutput();
 }

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenModule{"NotASharedObject", putText, "invalid ELF header"},
         // A shared object that loads but has no factory of this version, as a module left by an
         // older installation: its sound output would not be the one the program calls.
-        BrokenModule{"WithoutFactory", putModuleWithoutFactory, "tolvane_make_sound_output_v2"}),
+        BrokenModule{"WithoutFactory", putModuleWithoutFactory, "tolvane_make_sound_output_v3"}),
     [](const testing::TestParamInfo<BrokenModule>& info) { return std::string(info.param.name); });
 
 } // namespace

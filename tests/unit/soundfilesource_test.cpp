@@ -5,7 +5,13 @@
 #include "tests/fakes/scratchfolder.h"
 #include "tests/fakes/soundfiles.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -73,6 +79,77 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingRow{"Flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, 0},
         EncodingRow{"Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 0},
         EncodingRow{"Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 1, 960}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The file's bytes, and the offset of its sound data: what follows the data chunk's header.
+struct FileBytes {
+    std::string bytes;
+    std::size_t dataAt;
+};
+
+FileBytes readWithDataOffset(const std::string& path, const char* dataChunk) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    return {bytes, bytes.find(dataChunk) + 8};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Keeps the header and the first kept bytes of the sound data.
+std::function<void(const std::string&)> cutTo(const char* dataChunk, std::size_t kept) {
+    return [=](const std::string& path) {
+        const FileBytes file = readWithDataOffset(path, dataChunk);
+        writeBytes(path, file.bytes.substr(0, file.dataAt + kept));
+    };
+}
+
+struct CutRow {
+    const char* name;
+    int format;
+    // Changes the file of a quarter of a second of tone, 12000 frames at 48 kHz.
+    std::function<void(const std::string& path)> change;
+    bool playable; // or refused, for the default sound to play in its place
+};
+
+void PrintTo(const CutRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SoundFileCuts : public testing::TestWithParam<CutRow> {};
+
+TEST_P(SoundFileCuts, AFileCutWellShortOfItsHeaderIsRefused) {
+    const CutRow& row = GetParam();
+    ScratchFolder folder;
+    const auto path = folder / "cut";
+    writeTone(path, row.format, 48000, 0.25);
+    row.change(path);
+    EXPECT_EQ(SoundFileSource::open(path) != nullptr, row.playable);
+}
+
+constexpr int wav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SoundFileCuts,
+    testing::Values(
+        // Its header and one frame: a click of 20 us where the alarm should sound.
+        CutRow{"WavHeaderAndOneFrame", wav16, cutTo("data", 2), false},
+        // The last frame missing: a little short, the sound is all there.
+        CutRow{"WavOneFrameShort", wav16, cutTo("data", 23998), true},
+        // As a writer into a pipe leaves it, the data's length left open: the file to its end.
+        CutRow{"WavLengthLeftOpen", wav16,
+               [](const std::string& path) {
+                   FileBytes file = readWithDataOffset(path, "data");
+                   file.bytes.replace(file.dataAt - 4, 4, "\xFF\xFF\xFF\xFF");
+                   writeBytes(path, file.bytes);
+               },
+               true},
+        // The same in other files whose header says how long the sound is.
+        CutRow{"BigEndianWavHeaderAndOneFrame", wav16 | SF_ENDIAN_BIG, cutTo("data", 2), false},
+        CutRow{"AdpcmWavOneBlock", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, cutTo("data", 1024), false},
+        CutRow{"AiffHeaderAndOneFrame", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, cutTo("SSND", 8 + 2),
+               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundFileSource, RefusesWhatHoldsNoSound) {
