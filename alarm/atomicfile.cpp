@@ -16,28 +16,6 @@ std::error_code lastError() {
     return {errno, std::generic_category()};
 }
 
-// Like mkdir -p; new folders are private to the user, as the XDG base directory rules ask.
-std::error_code makeFolders(const std::string& folder) {
-    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-        const std::string prefix = folder.substr(0, end);
-        // Some file systems answer mkdir on an existing folder one may not write to with EACCES.
-        struct stat status {};
-        const bool exists = stat(prefix.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-        if (!exists && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return lastError();
-        if (end == std::string::npos)
-            return {};
-    }
-}
-
-std::string resolvedLink(const std::string& path) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
 std::error_code writeAll(int descriptor, std::string_view contents) {
     while (!contents.empty()) {
         const ssize_t written = write(descriptor, contents.data(), contents.size());
@@ -112,14 +90,48 @@ std::error_code fill(int descriptor, const std::string& target, std::string_view
 }
 } // namespace
 
-std::error_code replaceFileAtomically(const std::string& path, std::string_view contents) {
-    const std::string target = resolvedLink(path);
+std::error_code followLinks(const std::string& path, std::string& target) {
+    // As many links as the kernel follows in one path before it gives up.
+    constexpr int MostLinks = 40;
+    target = path;
+    for (int link = 0; link < MostLinks; ++link) {
+        struct stat status {};
+        if (lstat(target.c_str(), &status) != 0)
+            return errno == ENOENT ? std::error_code() : lastError();
+        if (!S_ISLNK(status.st_mode))
+            return {};
+        std::string destination(PATH_MAX, '\0');
+        const ssize_t length = readlink(target.c_str(), destination.data(), destination.size());
+        if (length < 0)
+            return lastError();
+        if (static_cast<std::size_t>(length) == destination.size())
+            return {ENAMETOOLONG, std::generic_category()};
+        destination.resize(static_cast<std::size_t>(length));
+        target = destination.starts_with('/') ? destination : placeOf(target).prefix + destination;
+    }
+    return {ELOOP, std::generic_category()};
+}
+
+// Like mkdir -p; new folders are private to the user, as the XDG base directory rules ask.
+std::error_code makeFoldersFor(const std::string& target) {
+    const std::string folder = placeOf(target).prefix;
+    for (std::size_t end = folder.find('/', 1); end != std::string::npos;
+         end = folder.find('/', end + 1)) {
+        const std::string prefix = folder.substr(0, end);
+        // Some file systems answer mkdir on an existing folder one may not write to with EACCES.
+        struct stat status {};
+        const bool exists = stat(prefix.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (!exists && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
+            return lastError();
+    }
+    return {};
+}
+
+std::error_code replaceFileAtomically(const std::string& target, std::string_view contents) {
     const Place place = placeOf(target);
     const std::string folder = place.prefix.empty() ? "." : place.prefix;
-    if (place.prefix.size() > 1)
-        if (const std::error_code error =
-                makeFolders(place.prefix.substr(0, place.prefix.size() - 1)))
-            return error;
+    if (const std::error_code error = makeFoldersFor(target))
+        return error;
 
     std::string temporary = place.prefix + "." + place.name + ".XXXXXX";
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
@@ -138,12 +150,12 @@ std::error_code replaceFileAtomically(const std::string& path, std::string_view 
         error = lastError();
     if (error)
         return error;
-    removeAbandonedTemporaries(path, AbandonedAfter);
+    removeAbandonedTemporaries(target, AbandonedAfter);
     return syncFolder(folder);
 }
 
-void removeAbandonedTemporaries(const std::string& path, std::chrono::seconds unchangedFor) {
-    const Place place = placeOf(resolvedLink(path));
+void removeAbandonedTemporaries(const std::string& target, std::chrono::seconds unchangedFor) {
+    const Place place = placeOf(target);
     DIR* folder = opendir(place.prefix.empty() ? "." : place.prefix.c_str());
     if (folder == nullptr)
         return;

@@ -33,8 +33,12 @@ std::string_view view(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+QByteArray bytesOf(const AlarmSettings::Value& value) {
+    return {value.view().data(), static_cast<qsizetype>(value.view().size())};
+}
+
 QString shown(const AlarmSettings::Value& value) {
-    return QString::fromLocal8Bit(value.view().data(), static_cast<qsizetype>(value.view().size()));
+    return QString::fromLocal8Bit(bytesOf(value));
 }
 
 } // namespace
@@ -75,7 +79,7 @@ void TAlarm::FormCreate() {
     ui->MaskEdit1->setFieldText(shown(read(store, Time)));
     // Only "AM" exactly chooses AM: a hand-edited "am" or anything else is PM.
     ui->AmList->setCurrentIndex(read(store, AmPm).view() == "AM" ? 0 : 1);
-    ui->Path->setText(shown(read(store, WavFile)));
+    ui->Path->setText(pathBytes.show(bytesOf(read(store, WavFile))));
 }
 
 void TAlarm::Button1Click() {
@@ -89,17 +93,19 @@ void TAlarm::BitBtn1Click() {
     // and the fields as they were.
     const QByteArray time =
         QByteArray::fromStdString(AlarmEntry::storedTime(view(stored(ui->MaskEdit1->fieldText()))));
-    AlarmEntry::checkWavFilePath(view(stored(ui->Path->text())));
+    const QByteArray path = pathBytes.bytesFor(ui->Path->text());
+    AlarmEntry::checkWavFilePath(view(path));
     const QByteArray amPm = stored(ui->AmList->currentText());
     // All three in one write, so that no tick ever sees the new time with the old AM/PM.
-    store.writeProfileStrings(
-        Section, std::array{ProfileValue{Time.key, view(time)}, ProfileValue{AmPm.key, view(amPm)},
-                            ProfileValue{WavFile.key, view(stored(ui->Path->text()))}});
+    store.writeProfileStrings(Section, std::array{ProfileValue{Time.key, view(time)},
+                                                  ProfileValue{AmPm.key, view(amPm)},
+                                                  ProfileValue{WavFile.key, view(path)}});
 
     // Reached only when all three are stored: after a failed write the alarm stays as it was
     // and the dialog stays open with what the user typed, instead of pretending success.
     setAlarmText(state, view(time), view(amPm));
     state.AlarmPlayed = 0;
     ui->MaskEdit1->setFieldText(QString::fromLocal8Bit(time)); // "07:30" for a typed "7 :30"
+    ui->Path->setText(pathBytes.show(path));
     accept();
 }

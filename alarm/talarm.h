@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "alarm/pathbytes.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -40,4 +42,5 @@ private:
     ProfileStore& store;
     AlarmState& state;
     std::unique_ptr<FileOpenDialog> OpenDialog1; // its window is built on the first Browse
+    PathBytes pathBytes;                         // the stored bytes of the path that Path shows
 };

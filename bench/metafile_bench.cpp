@@ -112,6 +112,30 @@ QByteArray smoothStretches(int count) {
     return emf.bytes();
 }
 
+// Vertical lines down the page, each 4,096 dashes of a pixel of a pen 4 px wide, ending and
+// joining as the style says.
+QByteArray pageDashedLines(int count, quint32 style) {
+    EmfBuilder emf = largestEmf();
+    selectExtPen(emf, style, 4, {1, 1});
+    for (int i = 0; i < count; ++i) {
+        const quint32 x = quint32(i * 7 % Side);
+        emf.record(EmrPolyline, {0, 0, Side, Side, 2, x, 0, x, Side});
+    }
+    return emf.bytes();
+}
+
+// Curves out across a 1000 px picture and back of a dashed pen wider than the picture.
+QByteArray wideDashedCurves(int count) {
+    EmfBuilder emf = squareEmf(1000);
+    selectExtPen(emf, GeometricDashFlatMitre, 100000);
+    for (int i = 0; i < count; ++i) {
+        const quint32 x = i % 2 ? 900 : 100;
+        emf.record(EmrPolyBezierTo, {0, 0, 0, 0, 3, quint32(i * 37 % 1000), 0, 500, 1000, x,
+                                     quint32(i * 91 % 1000)});
+    }
+    return emf.bytes();
+}
+
 bool accepted(const QByteArray& bytes) {
     try {
         renderMetafile(bytes);
@@ -183,6 +207,11 @@ int main(int argc, char** argv) {
         {"gradients-4096", [](int count) { return pageGradientsEmf(count, 4096); }},
         {"flood-fills-4096", [](int count) { return pageFloodFillsEmf(count, 4096); }},
         {"ternary-blits-4096", [](int count) { return pageTernaryBlitsEmf(count, 4096); }},
+        {"dashed-lines-flat",
+         [](int count) { return pageDashedLines(count, GeometricUserStyleFlatMitre); }},
+        // Round ends and joins: each dash's ends are curves.
+        {"dashed-lines-round", [](int count) { return pageDashedLines(count, 0x00010007); }},
+        {"wide-dashed-curves", wideDashedCurves},
     };
     for (const auto& [name, file] : costly) {
         benchmark::RegisterBenchmark((std::string("worst-accepted/") + name).c_str(), worstAccepted,

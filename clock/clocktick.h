@@ -26,7 +26,10 @@ public:
     // Once a second: the time label, the alarm (five plays, once per arming), and the date
     // label in the minutes 12:00 AM and 12:00 PM, and whenever it does not show today's date
     // (after a suspend or a change of the system clock). Throws Exception at its end when none
-    // of the plays could be heard.
+    // of the plays could be heard; else when the minute of the armed alarm went by since the
+    // last look at the clock without a tick inside it (a suspend, the clock set forward, the
+    // program stopped: the alarm is not played late, and stays armed); else when the store has
+    // become unreadable (Exception from ProfileStore::throwIfUnreadable).
     void Timer1Timer();
     // Activation, painting and deactivation of the window only reload the settings.
     void FormActivate() { reloadSettings(); }
@@ -37,7 +40,10 @@ public:
     void reloadSettings();
 
 private:
-    void runTick(AlarmPlays& plays);
+    // Returns whether the armed alarm's minute went by unseen since the last look.
+    bool runTick(AlarmPlays& plays);
+    bool missedSinceLastLook(const LocalTime& now) const;
+    void remember(const LocalTime& now);
     bool alarmIsDue() const;
     void play(int times, AlarmPlays& plays);
     bool showsTheDateOf(const LocalTime& now) const;
@@ -50,4 +56,8 @@ private:
     ClockFace& face;
     std::optional<LocalTime> dateShown; // the reading whose date the date label shows
     std::string unheardAtStart; // the minute whose silent plays at creation the user was told of
+    // The last look at the clock (creation or a tick), and the alarm as it then stood armed
+    // (empty when it had sounded): a tick misses only an alarm that was armed as it is now.
+    std::optional<LocalTime> lastReading;
+    std::string armedAtLastReading;
 };

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 // The client area below the menu bar, laid out for 96 dpi.
@@ -73,6 +74,7 @@ void TTolvane::showAtStart() {
 
 void TTolvane::buildComponents(const QIcon& icon) {
     Timer1 = new SecondTimer(this);
+    // next, once a second: Timer1Timer, which is the tick's (ClockTick::Timer1Timer).
     connectGuarded(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
     Timer1->start();
 
@@ -219,7 +221,13 @@ void TTolvane::ChangeFont1Click() {
 void TTolvane::ChangeBackgroundPicture1Click() {
     if (!OpenDialog1->execute())
         return;
-    ui->Image1->setPixmap(QPixmap::fromImage(loadPicture(OpenDialog1->fileName())));
+    // The picture is drawn from the top-left corner and the window is never larger than the
+    // screens: only that part is kept, so that a small file of a huge picture (8192 pixels a
+    // side is 256 MB) does not hold it all for the rest of the run.
+    const QImage picture = loadPicture(OpenDialog1->fileName());
+    const QSize kept = picture.size().boundedTo(screen()->virtualSize());
+    ui->Image1->setPixmap(QPixmap::fromImage(
+        kept == picture.size() ? picture : picture.copy(QRect(QPoint(0, 0), kept))));
     ui->Time1->setAutoFillBackground(false);
     ui->Date1->setAutoFillBackground(false);
 }

@@ -2,6 +2,7 @@
 #include "metafile/gdicanvas.h"
 
 #include "metafile/drawingmode.h"
+#include "metafile/pendashes.h"
 #include "metafile/ternaryrop.h"
 
 #include <QtMath>
@@ -25,6 +26,16 @@ constexpr double StrokePixelCost = 2;
 constexpr double OutsideStrokePixelCost = 0.15;
 // An antialiased hairline, per pixel of its length.
 constexpr double ThinStrokeLengthCost = 75;
+// A dash of a wide pen, cut from the path and outlined with flat or square caps, on top of its
+// elements and pixels; each round cap or join on top of that (the outline's arcs are flattened
+// before they are rasterised); cutting a dash that turns out to be out of sight.
+constexpr double DashCost = 2000;
+constexpr double RoundEndCost = 4000;
+constexpr double DashCutCost = 300;
+// The dashes of a wide pen go to the painter in parts of about this many elements, and their
+// work is charged at least this often.
+constexpr int DashedPartElements = 200;
+constexpr double MaxUnchargedWork = 1e7;
 constexpr double BlitPixelCost = 2;
 constexpr double ImagePixelCost = 2;
 constexpr double SmoothImagePixelCost = 6;
@@ -43,12 +54,23 @@ constexpr double PaletteEntryCost = 100;
 // 8192 px picture takes 20 s to fill, a page-sized ellipse 50 ms).
 constexpr double EdgeSharingCost = 0.4;
 constexpr double MaxEdgeSharing = 10;
+// Every edge, vertical ones too, leaves a cell in each row it crosses, and the rasteriser sorts
+// each row's cells into a list one by one: per row, the square of the edges that cross it (Qt
+// 6.4: a 4 px pen down and up a 2000 px picture 200 times takes 0.57 s, 400 times 2.3 s).
+constexpr double RowSortCost = 3;
 
 constexpr quint32 PatCopy = 0x00F00021;
 constexpr quint32 PatInvert = 0x005A0049;
 constexpr quint32 DstInvert = 0x00550009;
 constexpr quint32 Blackness = 0x00000042;
 constexpr quint32 Whiteness = 0x00FF0062;
+
+// A wide pen is outlined, an edge each side of the path, and the outline rasterised over all
+// it reaches, dearly where it can show (visible pixels of reach) and a little elsewhere.
+double wideStrokePixels(double visible, const QRectF& reach, double length, double width) {
+    return std::min(visible, (length + width) * width) * StrokePixelCost +
+           reach.width() * reach.height() * OutsideStrokePixelCost;
+}
 
 bool withinLimits(const QRectF& r) {
     return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
@@ -210,15 +232,17 @@ double GdiCanvas::outlineWork(const QPainterPath& path, double sides) const {
         return 0;
     double squares = 0;
     double crossings = 0;
+    double allCrossings = 0;
     const auto edge = [&](QPointF from, QPointF to) {
-        if (from.x() == to.x())
-            return; // vertical edges are filled span by span
         const double rows = std::min(std::max(from.y(), to.y()), bottom) -
                             std::max(std::min(from.y(), to.y()), top);
-        if (rows > 0) {
-            squares += rows * rows;
-            crossings += rows;
-        }
+        if (rows <= 0)
+            return;
+        allCrossings += rows;
+        if (from.x() == to.x())
+            return; // vertical edges are filled span by span
+        squares += rows * rows;
+        crossings += rows;
     };
     // Curves are taken by their control polygons, which cross at least the rows they do.
     QPointF start;
@@ -241,7 +265,9 @@ double GdiCanvas::outlineWork(const QPainterPath& path, double sides) const {
     if (spanned <= 0)
         return 0;
     const double sharing = sides * crossings / spanned;
-    return sides * squares * std::min(MaxEdgeSharing, EdgeSharingCost * sharing);
+    const double rowCells = sides * allCrossings;
+    return sides * squares * std::min(MaxEdgeSharing, EdgeSharingCost * sharing) +
+           rowCells * rowCells / spanned * RowSortCost;
 }
 
 void GdiCanvas::chargeDrawing(const QRectF& area, double perPixel, qsizetype elements) {
@@ -346,26 +372,72 @@ void GdiCanvas::paintOutput(const QPainterPath& path, bool fill, bool stroke) {
         if (pen.style() != Qt::NoPen) {
             const double half = pen.widthF() / 2;
             const QRectF reach = path.boundingRect().adjusted(-half, -half, half, half);
-            // A thin pen is drawn line by line, clipped to the picture: its cost is its length.
-            // A wide one is outlined, an edge each side of the path, and the outline rasterised
-            // over all it reaches, dearly inside the picture and a little outside.
-            const double work =
-                pen.widthF() <= 1
-                    ? std::min(path.length(), visibleArea(reach)) * ThinStrokeLengthCost
-                    : std::min(visibleArea(reach), (path.length() + pen.widthF()) * pen.widthF()) *
-                              StrokePixelCost +
-                          outlineWork(path, 2) +
-                          reach.width() * reach.height() * OutsideStrokePixelCost;
-            budget.charge(OperationCost + double(path.elementCount()) * ElementCost + work);
             // GDI puts a pen's centre on the middle of the device pixel a coordinate names.
             const QTransform& device = dc.deviceToOutput();
             const QPointF centre = device.map(QPointF(0.5, 0.5)) - device.map(QPointF(0, 0));
-            painter.strokePath(path.translated(centre), pen);
+            // A thin pen is drawn line by line, clipped to the picture: its cost is its length.
+            if (pen.widthF() <= 1) {
+                budget.charge(OperationCost + double(path.elementCount()) * ElementCost +
+                              std::min(path.length(), visibleArea(reach)) * ThinStrokeLengthCost);
+                painter.strokePath(path.translated(centre), pen);
+            } else if (pen.style() == Qt::SolidLine) {
+                budget.charge(
+                    OperationCost + double(path.elementCount()) * ElementCost +
+                    wideStrokePixels(visibleArea(reach), reach, path.length(), pen.widthF()) +
+                    outlineWork(path, 2));
+                painter.strokePath(path.translated(centre), pen);
+            } else {
+                strokeDashes(path.translated(centre), pen);
+            }
             markPainted(reach);
         }
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void GdiCanvas::strokeDashes(const QPainterPath& path, const QPen& pen) {
+    // The painter would outline all dashes as one shape, and its rasteriser's work on a shape
+    // grows with the square of its edges: tens of thousands of dashes take minutes. Stroked a
+    // few hundred elements at a time, each dash costs what its own outline does.
+    const PenDashes dashes(pen);
+    QPen solid = pen;
+    solid.setStyle(Qt::SolidLine);
+    QRectF shown(QPointF(0, 0), QSizeF(picture));
+    if (dc.state().clip)
+        shown &= dc.state().clip->boundingRect();
+    const double reach = dashes.reach();
+    const double capsWork = pen.capStyle() == Qt::RoundCap ? 2 * RoundEndCost : 0;
+    const double joinWork = pen.joinStyle() == Qt::RoundJoin ? RoundEndCost : 0;
+    QPainterPath part;
+    double work = 0; // of the dashes cut since the last charge
+    const auto strokePart = [&] {
+        if (!part.isEmpty())
+            work += OperationCost + outlineWork(part, 2);
+        budget.charge(work);
+        work = 0;
+        if (part.isEmpty())
+            return;
+        painter.strokePath(part, solid);
+        part.clear();
+    };
+    dashes.cut(path, shown, [&](const QPainterPath& dash) {
+        work += DashCutCost;
+        const QRectF ink = dash.controlPointRect().adjusted(-reach, -reach, reach, reach);
+        const QRectF visible = ink & shown;
+        if (visible.isValid()) {
+            const int elements = dash.elementCount();
+            work += DashCost + elements * ElementCost + capsWork +
+                    std::max(0, elements - 2) * joinWork +
+                    wideStrokePixels(visible.width() * visible.height(), ink, dash.length(),
+                                     pen.widthF());
+            part.addPath(dash);
+        }
+        if (part.elementCount() >= DashedPartElements || work > MaxUnchargedWork)
+            strokePart();
+        return true;
+    });
+    strokePart();
 }
 
 void GdiCanvas::paint(const QPainterPath& logical, bool fill, bool stroke) {

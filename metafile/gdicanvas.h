@@ -94,6 +94,8 @@ private:
     double visibleArea(const QRectF& area) const;
     // The rasteriser's work on the path's edges (output pixels), counted sides times.
     double outlineWork(const QPainterPath& path, double sides) const;
+    // Strokes an output path with a wide pen that is not solid, dash by dash.
+    void strokeDashes(const QPainterPath& path, const QPen& pen);
 
     QPainter& painter;
     DeviceContext& dc;

@@ -23,6 +23,7 @@ std::string_view errorMessage(const std::exception& error) noexcept {
 
 void showGuardedError(const std::exception& error) noexcept {
     const std::string_view message = errorMessage(error);
+    // next: the one error display, MessageBoxErrorDisplay::showError in the program.
     if (guardDisplay)
         guardDisplay->showError(message);
     else

@@ -71,6 +71,7 @@ QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, Rece
     return QObject::connect(
         sender, signal, context,
         [context, handler](const auto&... arguments) mutable {
+            // next: the handler; an error it throws ends here, at showGuardedError.
             runGuarded([&] { guardedhandler_detail::call(context, handler, arguments...); });
         },
         type);

@@ -24,6 +24,7 @@ std::unique_ptr<SoundOutput> makeModuleOutput(const std::filesystem::path& modul
     if (factory == nullptr)
         throw Exception("The sound module " + module.string() + " has no " +
                         SoundModuleFactoryName + ": " + lastLoadError());
+    // next: the module's factory (platform/sound/pulsesoundmodule.cpp) makes a PulseSoundOutput.
     return std::unique_ptr<SoundOutput>(factory());
 }
 

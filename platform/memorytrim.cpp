@@ -3,6 +3,7 @@
 
 #include "platform/guardedhandler.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QPixmapCache>
 #include <QWidget>
@@ -26,8 +27,15 @@ void MemoryTrim::watch(QWidget& form) {
 
 bool MemoryTrim::eventFilter(QObject* watched, QEvent* event) {
     runGuarded([&] {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide) {
             pending.start();
+        } else if (event->type() == QEvent::ChildPolished) {
+            // A dialog or menu a form builds on first use is a window of its own, and what
+            // showing it allocated and freed is handed back once it is hidden, as for the form.
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow())
+                child->installEventFilter(this);
+        }
     });
     return QObject::eventFilter(watched, event);
 }

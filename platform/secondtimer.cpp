@@ -34,9 +34,13 @@ void SecondTimer::aim() {
 }
 
 void SecondTimer::fire() {
-    // Aim after the handlers have run: a tick that blocked (the alarm plays) is not made up.
-    // Each handler runs inside its guard, so one that threw has been shown and the clock goes on.
+    // Aimed before the handlers run, so that the clock ticks on while one of them waits in a
+    // nested loop: its guard's error box, which it shows before it returns.
+    aim();
+    // next: each handler inside its guard; the clock window's is TTolvane::Timer1Timer.
     emit timeout();
+    // And again after them: a tick that blocked without a loop (the alarm plays) is not made up.
+    // Each handler runs inside its guard, so one that threw has been shown and the clock goes on.
     if (running)
         aim();
 }

@@ -21,5 +21,6 @@ PulseSoundOutput::PulseSoundOutput(std::string xdgDataDirs) : xdgDataDirs(std::m
 
 PlayResult PulseSoundOutput::playSync(std::string_view path) {
     const auto source = openSoundOrDefault(path, xdgDataDirs.c_str());
+    // next: the sound server, one stream played out on a main loop of its own.
     return playThroughPulse(*source, LongestPlay);
 }

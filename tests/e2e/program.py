@@ -181,6 +181,9 @@ class Tolvane:
                 env.update(FAKETIME_TIMESTAMP_FILE=self._clock_file(), FAKETIME_CACHE_DURATION="1")
             else:
                 env["FAKETIME"] = "@" + self.start_at
+            # Only the clock is faked, not the times of files: with faked file times, fontconfig
+            # finds every font folder changed and writes the system's caches again.
+            env["NO_FAKE_STAT"] = "1"
             # A sanitised build wants its runtime loaded first, and libfaketime comes first.
             env["ASAN_OPTIONS"] = ":".join(
                 filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))

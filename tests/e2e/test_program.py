@@ -4,6 +4,7 @@ trayer notification area, a private PulseAudio server and, where the minute matt
 clock. Each test has its own X session, HOME and sound server."""
 
 import os
+import pwd
 import re
 import shlex
 import shutil
@@ -13,9 +14,9 @@ import tempfile
 import time
 import unittest
 
-from program import (BEFORE_THE_ALARM, SoundServer, Tolvane, write_fixed_zone, write_one_hertz,
-                     write_tone)
-from xsession import XSession, wait_for
+from program import (BEFORE_THE_ALARM, SoundServer, Tolvane, faketime_library, write_fixed_zone,
+                     write_one_hertz, write_tone)
+from xsession import XSession, expect_never, wait_for
 
 
 class ProgramTest(unittest.TestCase):
@@ -279,6 +280,46 @@ class AlarmTest(ProgramTest):
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [window])
 
 
+class MissedAlarmTest(ProgramTest):
+    """The faked clock moved on while the program runs, as a suspend or a change of the system
+    time moves it."""
+
+    def started_before_the_alarm(self):
+        tolvane = self.tolvane(start_at="2026-03-05 07:00:00", movable_clock=True)
+        tolvane.write_settings("07:05", "AM", self.tone)
+        tolvane.start()
+        tolvane.icon()
+        # Ticks have looked at the clock before it moves.
+        tolvane.wait_until_running_for(3)
+        return tolvane
+
+    def test_a_clock_that_jumps_over_the_alarm_minute_tells_once_and_the_alarm_stays_armed(self):
+        tolvane = self.started_before_the_alarm()
+        tolvane.set_clock("2026-03-05 07:06:10")
+        box = tolvane.dialog("Tolvane")
+        text = " ".join(self.session.window_text(box).split())
+        self.assertIn("The alarm set for 07:05 AM did not sound", text)
+        self.assertIn("asleep or its clock jumped past it", text)
+        self.session.key("Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
+        # Told once, and not played late.
+        tolvane.wait_until_running_for(tolvane.seconds_since_start() + 4)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+        self.assertEqual(self.sound.plays(), 0)
+        # Still armed: the next day's 07:05 sounds it.
+        tolvane.set_clock("2026-03-06 07:04:57")
+        wait_for(lambda: self.sound.plays() >= 5, "five plays on the next day", timeout=40)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+
+    def test_a_clock_that_jumps_to_just_before_the_alarm_minute_sounds_it_and_tells_nothing(self):
+        tolvane = self.started_before_the_alarm()
+        tolvane.set_clock("2026-03-05 07:04:57")
+        wait_for(lambda: self.sound.plays() >= 5, "five plays", timeout=40)
+        tolvane.wait_until_running_for(tolvane.seconds_since_start() + 3)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [])
+        self.assertEqual(self.sound.plays(), 5)
+
+
 class AlarmDialogTest(ProgramTest):
     def test_a_time_that_can_never_sound_is_refused_and_a_one_digit_hour_gets_its_zero(self):
         tolvane = self.tolvane()
@@ -398,6 +439,91 @@ class SettingsFileTest(ProgramTest):
         self.assertTrue(stat.S_ISFIFO(os.lstat(first.settings_path).st_mode))
         first.choose_from_tray_menu("x")
         self.assertEqual(first.wait_exit(), 0)
+
+
+    def test_settings_made_unreadable_keep_the_alarm_and_are_told_once_each_time(self):
+        # As an ordinary user: root reads a file whatever its mode says.
+        binary = self.program_as_an_ordinary_user()
+        tolvane = self.tolvane(start_at="2026-03-05 07:04:40", binary=binary,
+                               env={"LD_PRELOAD": ""} if os.geteuid() == 0 else {})
+        tolvane.write_settings("07:05", "AM", self.tone)
+        self.give_to_the_ordinary_user(tolvane)
+        tolvane.start()
+        # The store keeps the file it has read open. Made unreadable after that and before the
+        # alarm's minute, the settings are told of at the next tick, and the alarm read before
+        # sounds all the same.
+        wait_for(lambda: tolvane.settings_path in self.open_files(tolvane), "the settings read")
+        os.chmod(tolvane.settings_path, 0)
+        box = tolvane.dialog("Tolvane")
+        wait_for(lambda: self.sound.plays() >= 5, "the alarm to sound five times", timeout=40)
+        text = wait_for(lambda: self.box_text(box, "Permission denied"), "the message's text")
+        self.assertIn("Cannot read the alarm settings from", text)
+        self.assertIn("tolvane.ini", text)
+        self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [box])
+        self.session.key("Return")
+        wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
+        # Still unreadable: nothing more is said. Readable again: nothing is said either.
+        expect_never(lambda: tolvane.top_level_windows("^Tolvane$"),
+                     "a second box while the file stays unreadable", 3)
+        os.chmod(tolvane.settings_path, 0o600)
+        expect_never(lambda: tolvane.top_level_windows("^Tolvane$"),
+                     "a box once the file can be read again", 3)
+        # Its folder made unreadable is a new failure, told once.
+        folder = os.path.dirname(tolvane.settings_path)
+        os.chmod(folder, 0)
+        self.addCleanup(os.chmod, folder, 0o700)
+        box = tolvane.dialog("Tolvane")
+        self.assertTrue(wait_for(lambda: self.box_text(box, "Permission denied"),
+                                 "the second message's text"))
+        self.session.key("Return")
+        expect_never(lambda: tolvane.top_level_windows("^Tolvane$"),
+                     "a second box for the folder", 3)
+        self.assertEqual(self.sound.plays(), 5)
+
+    def open_files(self, tolvane):
+        folder = "/proc/%d/fd" % tolvane.process.pid
+        files = []
+        for descriptor in os.listdir(folder):
+            try:
+                files.append(os.readlink(os.path.join(folder, descriptor)))
+            except FileNotFoundError:
+                pass  # closed meanwhile
+        return files
+
+    def box_text(self, box, expected):
+        text = " ".join(self.session.window_text(box).split())
+        return text if expected in text else None
+
+    def program_as_an_ordinary_user(self):
+        """The program with a faked clock, run as the user nobody when the tests run as root;
+        it keeps its process id. Start it with an empty LD_PRELOAD: libfaketime goes into the
+        program alone, since in the launcher, run as root, it would make shared memory under the
+        same process id that the program could then not open."""
+        if os.geteuid() != 0:
+            return os.environ["TOLVANE_BINARY"]
+        scripts = tempfile.mkdtemp(prefix="tolvane-launcher-")
+        self.addCleanup(shutil.rmtree, scripts, True)
+        os.chmod(scripts, 0o755)
+        launcher = os.path.join(scripts, "tolvane")
+        with open(launcher, "w") as out:
+            out.write("#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --init-groups "
+                      "env LD_PRELOAD=%s %s\n" % (shlex.quote(faketime_library()),
+                                                   shlex.quote(os.environ["TOLVANE_BINARY"])))
+        os.chmod(launcher, 0o755)
+        return launcher
+
+    def give_to_the_ordinary_user(self, tolvane):
+        """Makes the program's own folders, its sound file and the sound server reachable by
+        the user the program runs as."""
+        if os.geteuid() != 0:
+            return
+        tolvane.environment()  # makes its runtime folder
+        nobody = pwd.getpwnam("nobody")
+        for folder, _, files in os.walk(tolvane.home):
+            for name in [folder] + [os.path.join(folder, name) for name in files]:
+                os.chown(name, nobody.pw_uid, nobody.pw_gid)
+        for folder in (os.path.dirname(self.tone), self.sound.folder):
+            os.chmod(folder, 0o755)
 
 
 class NoTrayTest(ProgramTest):

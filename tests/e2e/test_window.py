@@ -15,6 +15,10 @@ from windowmanagers import Xfwm
 from xsession import Openbox, XSession, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Seeds of the metafile fuzzer, written by the unit tests' builders: a dashed pen wider than the
+# picture along Bezier curves, and dashes of a pixel along a polyline down and up the picture.
+DASHED_FILES = [os.path.join(HERE, "..", "fuzz", "metafile", name)
+                for name in ("gen-dashed-wide-beziers.emf", "gen-dashed-long-polyline.emf")]
 LAUNCHER = os.path.join(HERE, "..", "..", "resources", "org.example.Tolvane.desktop")
 
 
@@ -94,6 +98,40 @@ class OpenboxTest(WindowTest):
         wait_for(lambda: self.size(window) == smaller, "the window to be made smaller")
         # Nothing of the dialog is left on the screen, though its completions come late.
         self.assertEqual(self.tolvane.popup_windows(self.tolvane.icon()), [])
+
+    def choose_picture(self, path):
+        self.tolvane.choose_from_tray_menu("c")
+        self.tolvane.dialog("Open Picture")
+        self.session.key("ctrl+a")
+        self.session.run("xdotool", "type", "--delay", "20", path)
+        self.session.key("Return")
+
+    def test_dashed_wide_pens_are_drawn_or_refused_while_the_clock_goes_on(self):
+        # Each of these files once kept the program busy for minutes: drawn now, or refused
+        # with the message of every metafile that asks for too much drawing.
+        window = self.show_window()
+        folder = tempfile.mkdtemp(prefix="tolvane-dashes-")
+        shot = os.path.join(folder, "window.png")
+
+        def mostly_red():
+            self.session.screenshot(window, shot)
+            green = self.session.run("convert", shot, "-format", "%[fx:mean.g]", "info:")
+            return float(green) < 0.8
+        for path in DASHED_FILES:
+            self.choose_picture(path)
+            wait_for(mostly_red, "%s to be drawn" % os.path.basename(path))
+        # The polyline once more with its pen made solid: 800 page-high edges in every row.
+        solid = os.path.join(folder, "solid-polyline.emf")
+        with open(DASHED_FILES[1], "rb") as source:
+            data = source.read()
+        with open(solid, "wb") as out:
+            out.write(data.replace(struct.pack("<I", 0x00012207), struct.pack("<I", 0x00012200), 1))
+        self.choose_picture(solid)
+        box = wait_for(lambda: [w for w in self.tolvane.top_level_windows("^Tolvane$")
+                                if w != window], "the message")[0]
+        self.assertIn("Metafile is not valid.", " ".join(self.session.window_text(box).split()))
+        self.session.key("Return")
+        wait_for(lambda: self.tolvane.clock_windows() == [window], "the message to close")
 
     def test_the_window_class_is_the_one_the_launcher_names(self):
         window = self.show_window()

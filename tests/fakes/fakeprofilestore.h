@@ -49,6 +49,14 @@ public:
         ++replaces;
     }
 
+    // Throws once with the message set in unreadable, as the real store tells of a store it can
+    // no longer read.
+    void throwIfUnreadable() override {
+        ++unreadableChecks;
+        if (!unreadable.empty())
+            throw Exception(std::exchange(unreadable, {}));
+    }
+
     void set(std::string_view section, std::string_view key, std::string_view value) {
         values[{std::string(section), std::string(key)}] = std::string(value);
     }
@@ -58,4 +66,6 @@ public:
     int reads = 0;
     int replaces = 0; // calls that stored: one for each key written alone, one for a group
     bool failWrites = false;
+    std::string unreadable; // what the next throwIfUnreadable() throws; empty: nothing
+    int unreadableChecks = 0;
 };

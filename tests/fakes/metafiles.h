@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 inline void appendLe32(QByteArray& bytes, quint32 value) {
     char buffer[4];
@@ -26,6 +27,7 @@ inline void appendLe16(QByteArray& bytes, quint16 value) {
 enum EmrType : quint32 {
     EmrPolygon = 3,
     EmrPolyline = 4,
+    EmrPolyBezierTo = 5,
     EmrSetWindowExtEx = 9,
     EmrSetViewportExtEx = 11,
     EmrSetMapMode = 17,
@@ -49,6 +51,7 @@ enum EmrType : quint32 {
     EmrSetPaletteEntries = 50,
     EmrResizePalette = 51,
     EmrRealizePalette = 52,
+    EmrSetMiterLimit = 58,
     EmrBeginPath = 59,
     EmrEndPath = 60,
     EmrExtFloodFill = 53,
@@ -67,7 +70,9 @@ enum EmrType : quint32 {
     EmrStretchDiBits = 81,
     EmrExtCreateFont = 82,
     EmrExtTextOutW = 84,
+    EmrPolyline16 = 87,
     EmrCreateDibPatternBrush = 94,
+    EmrExtCreatePen = 95,
     EmrAlphaBlend = 114,
     EmrTransparentBlt = 116,
     EmrGradientFill = 118,
@@ -351,4 +356,67 @@ inline QByteArray pageTernaryBlitsEmf(int count, quint32 side = 8192) {
                     40, 120, 4,    0,    0x00B8074A, side, side,      40, 1, 1, 1 | 24 << 16,
                     0,  4,   0,    0,    0,          0,    0x0000FFFF});
     return emf.bytes();
+}
+
+// Geometric pens, solid or with a dash pattern, ending flat and joining mitred.
+enum DashedPenStyle : quint32 {
+    GeometricSolidFlatMitre = 0x00012200,
+    GeometricDashFlatMitre = 0x00012201,
+    GeometricUserStyleFlatMitre = 0x00012207,
+};
+
+// An EMR_EXTCREATEPEN into slot 1, selected: a solid red geometric pen of the style, with the
+// user style's dash and gap lengths (logical units).
+inline EmfBuilder& selectExtPen(EmfBuilder& emf, quint32 style, quint32 width,
+                                const std::vector<quint32>& dashes = {}) {
+    QByteArray pen;
+    for (quint32 v :
+         {1u, 0u, 0u, 0u, 0u, style, width, 0u, 0x000000FFu, 0u, quint32(dashes.size())})
+        appendLe32(pen, v);
+    for (quint32 dash : dashes)
+        appendLe32(pen, dash);
+    return emf.rawRecord(EmrExtCreatePen, pen).record(EmrSelectObject, {1});
+}
+
+// Found by the fuzzer, 3,304 bytes: a dashed pen 100,000 units wide (wider than the picture
+// twice over) along 30 pairs of curves, each a Bezier out across the 1000 px picture and one
+// back. The painter's dasher flattens each curve and outlines every step with a mitre of the
+// whole width: minutes of drawing.
+inline QByteArray dashedWideBeziersEmf() {
+    EmfBuilder emf = squareEmf(1000);
+    selectExtPen(emf, GeometricDashFlatMitre, 100000).record(EmrSetMiterLimit, {10});
+    quint32 seed = 1;
+    const auto coordinate = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return seed >> 16 & 0x3FF;
+    };
+    for (int pair = 0; pair < 30; ++pair)
+        for (int way = 0; way < 2; ++way) {
+            const quint32 x = way ? 1000 - coordinate() % 200 : coordinate() % 200;
+            emf.record(EmrPolyBezierTo, {0, 0, 0, 0, 3, coordinate(), coordinate(), coordinate(),
+                                         coordinate(), x, coordinate()});
+        }
+    return emf.bytes();
+}
+
+// An 800-point polyline down and up a 2000 px picture, 5 px apart, of a geometric pen 4 px
+// wide of the style: 400 page-high strokes, whose outline has 800 edges in every row.
+inline QByteArray upAndDownPolylineEmf(quint32 style, const std::vector<quint32>& dashes = {}) {
+    EmfBuilder emf = squareEmf(2000);
+    selectExtPen(emf, style, 4, dashes).record(EmrSetMiterLimit, {10});
+    QByteArray polyline;
+    for (quint32 v : {0u, 0u, 2000u, 2000u, 800u})
+        appendLe32(polyline, v);
+    for (int i = 0; i < 800; ++i) {
+        appendLe16(polyline, quint16(i / 2 * 5));
+        appendLe16(polyline, (i + 1) / 2 % 2 ? 2000 : 0);
+    }
+    emf.rawRecord(EmrPolyline16, polyline);
+    return emf.bytes();
+}
+
+// Found by the fuzzer, 3,420 bytes: that polyline of the user style {1, 1}: 800,000 dashes of a
+// pixel, which the painter outlines as one shape of four million edges.
+inline QByteArray dashedLongPolylineEmf() {
+    return upAndDownPolylineEmf(GeometricUserStyleFlatMitre, {1, 1});
 }

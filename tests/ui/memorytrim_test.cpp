@@ -41,4 +41,21 @@ TEST(MemoryTrim, DropsCachedPicturesAfterAWatchedFormIsHidden) {
     EXPECT_FALSE(cached(QStringLiteral("shown")));
 }
 
+// The dialogs a form builds when they are first wanted: the open-picture dialog among them.
+TEST(MemoryTrim, DropsCachedPicturesAfterADialogOfAWatchedFormIsHidden) {
+    MemoryTrim trim;
+    QCoreApplication::processEvents();
+    QWidget form;
+    trim.watch(form);
+    form.show();
+    QWidget dialog(&form, Qt::Dialog);
+    dialog.show();
+    cache(QStringLiteral("dialog"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cached(QStringLiteral("dialog")));
+    dialog.hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cached(QStringLiteral("dialog")));
+}
+
 } // namespace

@@ -116,6 +116,62 @@ TEST_F(AlarmDialogOnTheStore, OkThatCannotStoreThePathLeavesTheFileAndTheAlarmAs
     EXPECT_STREQ(time, "06:00");
 }
 
+// Paths are bytes: what the store holds is given back on OK as it was unless the user changed
+// the field, even bytes that are no text in the locale's encoding.
+struct PathBytesCase {
+    const char* name;
+    QByteArray stored;        // the "Wav File" bytes before the dialog is made
+    void (*edit)(QLineEdit&); // what the user does to the path field; nullptr: nothing
+    QByteArray expected;      // the "Wav File" bytes after OK
+    friend void PrintTo(const PathBytesCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AlarmDialogPathBytes : public AlarmDialogOnTheStore,
+                             public testing::WithParamInterface<PathBytesCase> {};
+
+TEST_P(AlarmDialogPathBytes, OkStoresThePathTheUserLeftByteForByte) {
+    const PathBytesCase& row = GetParam();
+    QDir().mkpath(folder.filePath("tolvane"));
+    {
+        QFile file(storePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Tolvane]\nTime=07:30\nAM/PM=AM\nWav File=" + row.stored + "\n");
+    }
+    Run run(storePath);
+    if (row.edit)
+        row.edit(run.field("Path"));
+    run.dialog.BitBtn1Click();
+    const QByteArray expected = "[Tolvane]\nTime=07:30\nAM/PM=AM\nWav File=" + row.expected + "\n";
+    EXPECT_EQ(storeFile(), expected);
+    // Shown again and confirmed again, as the next Set Alarm does.
+    run.dialog.BitBtn1Click();
+    EXPECT_EQ(storeFile(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AlarmDialogPathBytes,
+    testing::Values(
+        // A name from a Latin-1 system: its é is one byte that UTF-8 does not decode.
+        PathBytesCase{"LatinOneKept", "/snd/m\xE9lodie.wav", nullptr, "/snd/m\xE9lodie.wav"},
+        PathBytesCase{"StrayBytesKept", "/snd/\xFF\xFE\x80.wav", nullptr, "/snd/\xFF\xFE\x80.wav"},
+        PathBytesCase{"Utf8Kept", "/snd/m\xC3\xA9lodie.wav", nullptr, "/snd/m\xC3\xA9lodie.wav"},
+        // Typed anew: the text in the file system's encoding.
+        PathBytesCase{
+            "Typed", "/snd/m\xE9lodie.wav",
+            [](QLineEdit& path) { path.setText(QStringLiteral("/snd/\u00e9t\u00e9.wav")); },
+            "/snd/\xC3\xA9t\xC3\xA9.wav"},
+        // Changed and changed back to what it showed: the path the user left is the stored one.
+        PathBytesCase{"ChangedBack", "/snd/m\xE9lodie.wav",
+                      [](QLineEdit& path) {
+                          const QString shown = path.text();
+                          path.setText(QStringLiteral("/other.wav"));
+                          path.setText(shown);
+                      },
+                      "/snd/m\xE9lodie.wav"},
+        // Emptied: no sound file, whatever it held.
+        PathBytesCase{"Emptied", "/snd/m\xE9lodie.wav", [](QLineEdit& path) { path.clear(); }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BrokenFolderCase {
     const char* name;
     bool (*breakFolder)(const QString& folder); // false when it cannot be broken here

@@ -20,6 +20,7 @@
 #include "tests/fakes/fakelocalclock.h"
 #include "tests/fakes/fakenotificationarea.h"
 #include "tests/fakes/fakeprofilestore.h"
+#include "tests/fakes/metafiles.h"
 #include "tests/fakes/recordingsoundoutput.h"
 #include "tests/ui/modalwaiter.h"
 #include "tests/ui/qstringprinter.h"
@@ -36,6 +37,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -577,8 +579,11 @@ protected:
         return *driver;
     }
 
+    // Shows the file's picture, of which the window keeps no more than the screens show.
     void expectShows(const QString& file) {
-        const QImage expected = loadPicture(file);
+        const QImage whole = loadPicture(file);
+        const QImage expected = whole.copy(
+            QRect(QPoint(0, 0), whole.size().boundedTo(window->screen()->virtualSize())));
         ASSERT_FALSE(Image1().pixmap().isNull());
         EXPECT_EQ(Image1().pixmap().size(), expected.size());
         EXPECT_EQ(Image1().pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
@@ -664,6 +669,30 @@ TEST_F(PictureTest, LargerPictureIsCutOffAndTheWindowKeepsItsSizeAndStaysResizab
     window->resize(smaller);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), smaller);
+}
+
+// A picture larger than the screens keeps only the part the window can show: a 56-byte
+// metafile of 8192 x 8192 pixels held 256 MB for the rest of the run.
+TEST_F(PictureTest, PictureLargerThanTheScreensKeepsOnlyWhatTheyShow) {
+    createHidden();
+    const QString file = scratch.filePath("page.wmf");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    WmfBuilder wmf; // a black square in the top-left corner, 410 px a side
+    wmf.record(WmfCreateBrush, {0, 0, 0, 0})
+        .record(WmfSelectObject, {0})
+        .record(WmfRectangle, {5, 5, 0, 0});
+    out.write(placeableHeader(QRect(QPoint(0, 0), QPoint(8192, 8192)), 96) + wmf.bytes());
+    out.close();
+    ASSERT_EQ(loadPicture(file).size(), QSize(8192, 8192));
+    const QSize screens = window->screen()->virtualSize();
+    ASSERT_LT(screens.width(), 8192);
+
+    choosePicture(file);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(Image1().pixmap().size(), screens);
+    expectShows(file);
+    expectLabelsTransparent(true);
 }
 
 struct BadPicture {

@@ -359,6 +359,33 @@ TEST_F(ClockTickTest, AnUnheardAlarmAtMidnightStillSetsTheNewDateBeforeTelling) 
     EXPECT_EQ(face.dateTexts, std::vector<std::string>{"3/6/2026"});
 }
 
+// The store keeps the alarm last read when its file can no longer be read and says so once:
+// the tick sounds that alarm first and tells after it, so the message never costs the alarm.
+TEST_F(ClockTickTest, AnUnreadableStoreIsToldAfterTheAlarmItKept) {
+    storeAlarm("07:05", "AM");
+    const std::string told =
+        "Cannot read the alarm settings from /s/tolvane.ini: Permission denied";
+    store.unreadable = told;
+    EXPECT_EQ(errorOf([&] { tickAt(7, 5); }), std::optional(told));
+    EXPECT_EQ(sound.plays.size(), 5u);
+    EXPECT_EQ(state.AlarmPlayed, 1);
+    EXPECT_FALSE(errorOf([&] { tickAt(7, 5); }));
+    // Window events only reload: the telling is the tick's.
+    tick.FormPaint();
+    EXPECT_EQ(store.unreadableChecks, 2);
+}
+
+// Both to tell in one tick: the unheard alarm first, the store at the next tick.
+TEST_F(ClockTickTest, AnUnheardAlarmIsToldBeforeAnUnreadableStore) {
+    storeAlarm("07:05", "AM");
+    sound.answer = PlayResult::NoServer;
+    store.unreadable = "unreadable";
+    EXPECT_EQ(
+        errorOf([&] { tickAt(7, 5); }),
+        std::optional<std::string>("The alarm could not be heard: no sound server is running"));
+    EXPECT_EQ(errorOf([&] { tickAt(7, 5); }), std::optional<std::string>("unreadable"));
+}
+
 TEST_F(ClockTickTest, NothingStoredGivesASingleSpaceThatNeverSounds) {
     for (int hour = 0; hour < 24; ++hour)
         for (int minute = 0; minute < 60; ++minute)
@@ -425,3 +452,110 @@ TEST_F(ClockTickTest, EveryWindowEventReloadsTheStoredAlarm) {
 }
 
 } // namespace
+
+// The looks at the clock of one run: the creation, then ticks. The stored alarm's time is
+// stored (with AM) until storedBeforeLast, if any, replaces it just before the last look.
+struct MissCase {
+    const char* name;
+    std::vector<LocalTime> looks;
+    // The look that tells of a missed alarm, or -1 for none.
+    int toldAt;
+    const char* stored = "07:05";
+    const char* storedBeforeLast = nullptr;
+};
+
+LocalTime at(int hour, int minute, int day = 5) {
+    return LocalTime{minute, hour, day, 2, 126};
+}
+
+class MissedAlarmTable : public ClockTickTest, public testing::WithParamInterface<MissCase> {};
+
+TEST_P(MissedAlarmTable, AnArmedAlarmMinuteThatWentByUnseenIsToldOnceAndNotPlayed) {
+    const MissCase& row = GetParam();
+    storeAlarm(row.stored, "AM");
+    std::vector<std::string> told;
+    const auto look = [&](std::size_t index) {
+        clock.time = row.looks[index];
+        if (index + 1 == row.looks.size() && row.storedBeforeLast)
+            storeAlarm(row.storedBeforeLast, "AM");
+        try {
+            index == 0 ? tick.FormCreate1() : tick.Timer1Timer();
+        } catch (const Exception& error) {
+            told.push_back(std::to_string(index) + ": " + error.what());
+        }
+    };
+    for (std::size_t index = 0; index < row.looks.size(); ++index)
+        look(index);
+    const std::size_t playsBefore = sound.plays.size();
+    const int playedBefore = state.AlarmPlayed;
+    // One more tick in the same minute tells nothing more and plays nothing late.
+    look(row.looks.size() - 1);
+
+    std::vector<std::string> expected;
+    if (row.toldAt >= 0)
+        expected.push_back(std::to_string(row.toldAt) +
+                           ": The alarm set for 07:05 AM did not sound: the computer was asleep "
+                           "or its clock jumped past it");
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(sound.plays.size(), playsBefore);
+    // Told or not, the alarm stays as it was: still armed after a miss.
+    EXPECT_EQ(state.AlarmPlayed, playedBefore);
+    if (row.toldAt >= 0) {
+        EXPECT_EQ(state.AlarmPlayed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, MissedAlarmTable,
+    testing::Values(
+        // Asleep from 07:04 to 07:06: the minute went by with no tick inside it.
+        MissCase{"SleptOverTheMinute", {at(7, 4), at(7, 4), at(7, 6)}, 2},
+        // The clock set forward past it, from a creation before it.
+        MissCase{"ClockJumpedPastAtTheFirstTick", {at(7, 4), at(7, 30)}, 1},
+        // Asleep over several days: told once, not once a day.
+        MissCase{"AsleepForDays", {at(8, 0), at(8, 0), at(6, 0, 8)}, 2},
+        // Asleep over midnight into the next morning, past the alarm.
+        MissCase{"AsleepOverMidnight", {at(22, 0), at(22, 0), at(9, 0, 6)}, 2},
+        // Woken inside the minute: it sounds, so nothing was missed.
+        MissCase{"WokenInsideTheMinute", {at(7, 0), at(7, 0), at(7, 5)}, -1},
+        // Woken just before it: it is still to come.
+        MissCase{"WokenJustBefore", {at(6, 0), at(6, 0), at(7, 4)}, -1},
+        // Ticks every minute through it: it sounds.
+        MissCase{"EveryMinuteTicked", {at(7, 4), at(7, 4), at(7, 5), at(7, 6)}, -1},
+        // The clock set back over it passes no minute.
+        MissCase{"ClockSetBackOverIt", {at(7, 10), at(7, 10), at(7, 0)}, -1},
+        MissCase{"ClockSetBackADay", {at(7, 10), at(7, 10), at(7, 0, 4)}, -1},
+        // The tick after five long plays comes minutes later: the alarm has sounded.
+        MissCase{"ThePlaysOwnLength", {at(7, 4), at(7, 5), at(7, 9)}, -1},
+        // A start inside the minute plays three times, and the first tick may come after it.
+        MissCase{"TheStartsPlaysOwnLength", {at(7, 5), at(7, 8)}, -1},
+        // Started after the minute: the program never looked before it.
+        MissCase{"StartedAfterTheMinute", {at(7, 6), at(7, 6)}, -1},
+        // The stored time changed between the two looks: the new one was never armed before.
+        MissCase{"StoredTimeChangedBetween", {at(7, 4), at(7, 4), at(7, 6)}, -1, "06:00", "07:05"},
+        // Only a time in the exact form can sound, and so be missed.
+        MissCase{"NoLeadingZero", {at(7, 4), at(7, 4), at(7, 6)}, -1, "7:05"},
+        MissCase{"HourZero", {at(0, 4), at(0, 4), at(0, 6)}, -1, "00:05"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClockTickTest, AMissedAlarmStaysArmedAndSoundsTheNextTimeItsMinuteComes) {
+    storeAlarm("07:05", "AM");
+    clock.set(7, 4);
+    tick.FormCreate1();
+    clock.set(7, 6);
+    EXPECT_THROW(tick.Timer1Timer(), Exception);
+    tickAt(7, 4, 6);
+    tickAt(7, 5, 6);
+    EXPECT_EQ(sound.plays.size(), 5u);
+}
+
+TEST_F(ClockTickTest, ASoundedAlarmIsNotMissedOnTheNextDay) {
+    storeAlarm("07:05", "AM");
+    tickAt(7, 5);
+    // Once per arming: asleep over the next day's minute misses nothing.
+    EXPECT_NO_THROW(tickAt(8, 0, 6));
+    // Armed again by the dialog's OK, and then asleep over it.
+    state.AlarmPlayed = 0;
+    tickAt(7, 0, 7);
+    EXPECT_THROW(tickAt(7, 10, 7), Exception);
+}

@@ -2,10 +2,13 @@
 #include "alarm/inisettingsstore.h"
 
 #include "alarm/atomicfile.h"
+#include "alarm/savelock.h"
 #include "platform/exception.h"
 #include "tests/fakes/scratchfolder.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -50,8 +54,20 @@ std::string read(IniSettingsStore& store, std::string_view key, std::size_t size
     return buffer.substr(0, end);
 }
 
+// The files in folder but the lock file that saves keep beside the settings.
 std::size_t filesIn(const fs::path& folder) {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+    return static_cast<std::size_t>(
+        std::count_if(fs::directory_iterator(folder), {}, [](const fs::directory_entry& entry) {
+            return entry.path().filename() != ".tolvane.ini.lock";
+        }));
+}
+
+// The parts of a file's status that any write or replacement changes.
+std::tuple<ino_t, mode_t, off_t, std::int64_t, long> statusOf(const fs::path& path) {
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    return {status.st_ino, status.st_mode, status.st_size, status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec};
 }
 
 // Ends the test program when a case takes longer than it may, so that a store that blocks (on
@@ -298,16 +314,6 @@ TEST_F(IniSettingsStoreWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(filesIn(path.parent_path()), 1u);
 }
 
-TEST_F(IniSettingsStoreWrite, SymbolicLinkStaysAndItsTargetChanges) {
-    fs::create_directories(path.parent_path());
-    const fs::path target = folder.path() / "dotfiles.ini";
-    writeFile(target, "[Tolvane]\nTime=06:00\n");
-    fs::create_symlink(target, path);
-    store.writeProfileString("Tolvane", "Time", "07:30");
-    EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_EQ(readFile(target), "[Tolvane]\nTime=07:30\n");
-}
-
 TEST_F(IniSettingsStoreWrite, LineBreakIsRefusedAndNothingChanges) {
     store.writeProfileString("Tolvane", "Wav File", "/a.wav");
     EXPECT_EQ(message("Wav File", "/b.wav\n[Evil]"),
@@ -372,6 +378,152 @@ TEST_F(IniSettingsStoreWrite, KeepsWhatAnotherWriterAddedSinceTheLastRead) {
     store.writeProfileString("Tolvane", "AM/PM", "AM");
     EXPECT_EQ(readFile(path), "[Tolvane]\nTime=07:30\nAM/PM=AM\n[Theirs]\nx=1\n");
 }
+
+// --- Saves side by side ---------------------------------------------------------------------
+
+TEST_F(IniSettingsStoreWrite, SaveWaitsForTheSaveHoldingTheLockAndThenKeepsItsChange) {
+    store.writeProfileString("Tolvane", "Time", "07:30");
+    std::atomic<bool> released = false;
+    std::optional<SaveLock> other(std::in_place, path.string());
+    ASSERT_EQ(other->failure(), "");
+    std::thread otherSave([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // What another process saves while it holds the lock.
+        writeFile(path, "[Tolvane]\nTime=07:30\n[Theirs]\nx=1\n");
+        released = true;
+        other.reset();
+    });
+    store.writeProfileString("Tolvane", "AM/PM", "AM");
+    EXPECT_TRUE(released) << "the save did not wait for the lock";
+    otherSave.join();
+    EXPECT_EQ(readFile(path), "[Tolvane]\nTime=07:30\nAM/PM=AM\n[Theirs]\nx=1\n");
+}
+
+// --- What the user made of the file: links and permissions ---------------------------------
+
+struct SaveTargetCase {
+    const char* name;
+    // Sets up the store at path, within folder, holding Alarm; gives the file that holds it.
+    fs::path (*make)(const fs::path& folder, const fs::path& path);
+    const char* refusal; // why the save is refused; "" when it is made
+};
+
+void PrintTo(const SaveTargetCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The settings kept in a dotfiles folder beside the settings folder.
+fs::path dotfile(const fs::path& folder, const char* name = "tolvane.ini") {
+    fs::create_directories(folder / "dotfiles");
+    writeFile(folder / "dotfiles" / name, Alarm);
+    return folder / "dotfiles" / name;
+}
+
+class IniSettingsStoreSaveTarget : public testing::TestWithParam<SaveTargetCase> {};
+
+TEST_P(IniSettingsStoreSaveTarget, SaveKeepsLinksAndRefusesWhatItMayNotReplace) {
+    const SaveTargetCase& row = GetParam();
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "config" / "tolvane.ini";
+    fs::create_directories(path.parent_path());
+    const fs::path file = row.make(folder.path(), path);
+    const auto linkBefore = statusOf(path);
+    const auto fileBefore = statusOf(file);
+    IniSettingsStore store(path.string());
+
+    std::string message;
+    try {
+        store.writeProfileString("Tolvane", "Time", "07:45");
+    } catch (const Exception& error) {
+        message = error.what();
+    }
+
+    if (*row.refusal != '\0') {
+        EXPECT_EQ(message,
+                  "Cannot save the alarm settings to " + path.string() + ": " + row.refusal);
+        EXPECT_EQ(statusOf(path), linkBefore);
+        EXPECT_EQ(statusOf(file), fileBefore);
+        return;
+    }
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(readFile(file), "[Tolvane]\nTime=07:45\n");
+    EXPECT_EQ(read(store, "Time", 10), "07:45");
+    // The links stay as they were, and the file is replaced beside itself, where its lock is.
+    EXPECT_EQ(statusOf(path), linkBefore);
+    EXPECT_FALSE(fs::exists(path.parent_path() / ".tolvane.ini.lock"));
+    EXPECT_TRUE(fs::exists(file.parent_path() / ("." + file.filename().string() + ".lock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, IniSettingsStoreSaveTarget,
+    testing::Values(
+        // Dotfiles: the link stays and the file it leads to is saved.
+        SaveTargetCase{"AbsoluteLink",
+                       [](const fs::path& folder, const fs::path& path) {
+                           const fs::path file = dotfile(folder);
+                           fs::create_symlink(file, path);
+                           return file;
+                       },
+                       ""},
+        // Taken from the link's own folder, not from where the program runs.
+        SaveTargetCase{"RelativeLink",
+                       [](const fs::path& folder, const fs::path& path) {
+                           const fs::path file = dotfile(folder);
+                           fs::create_symlink("../dotfiles/tolvane.ini", path);
+                           return file;
+                       },
+                       ""},
+        // Every link of a chain stays.
+        SaveTargetCase{"ChainOfLinks",
+                       [](const fs::path& folder, const fs::path& path) {
+                           const fs::path file = dotfile(folder);
+                           fs::create_symlink("dotfiles/tolvane.ini", folder / "middle.ini");
+                           fs::create_symlink("../middle.ini", path);
+                           return file;
+                       },
+                       ""},
+        // A link made before its file: the first save makes the file, not a file over the link.
+        SaveTargetCase{"LinkBeforeItsFile",
+                       [](const fs::path& folder, const fs::path& path) {
+                           fs::create_directories(folder / "dotfiles");
+                           fs::create_symlink("../dotfiles/tolvane.ini", path);
+                           return folder / "dotfiles" / "tolvane.ini";
+                       },
+                       ""},
+        // chmod 444: the user does not want it changed, whoever could change it.
+        SaveTargetCase{"ReadOnlyFile",
+                       [](const fs::path&, const fs::path& path) {
+                           writeFile(path, Alarm);
+                           fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
+                                                     fs::perms::others_read);
+                           return path;
+                       },
+                       "it is read-only"},
+        SaveTargetCase{"LinkToAReadOnlyFile",
+                       [](const fs::path& folder, const fs::path& path) {
+                           const fs::path file = dotfile(folder);
+                           fs::permissions(file, fs::perms::owner_read);
+                           fs::create_symlink(file, path);
+                           return file;
+                       },
+                       "it is read-only"},
+        // A replace would leave the other name with the old settings: refused, with a word on
+        // what does work.
+        SaveTargetCase{
+            "HardLink",
+            [](const fs::path& folder, const fs::path& path) {
+                const fs::path file = dotfile(folder);
+                fs::create_hard_link(file, path);
+                return file;
+            },
+            "it has 2 hard links, which a save would split; use a symbolic link instead"},
+        SaveTargetCase{"LinkLoop",
+                       [](const fs::path&, const fs::path& path) {
+                           fs::create_symlink(path.filename(), path);
+                           return path;
+                       },
+                       "Too many levels of symbolic links"}),
+    [](const testing::TestParamInfo<SaveTargetCase>& info) { return info.param.name; });
 
 // --- Changes made by other programs --------------------------------------------------------
 
@@ -451,6 +603,164 @@ TEST(IniSettingsStoreOtherWriterEdge, RepointedLinkIsSeenWithinASecond) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(read(store, "Time", 10), "07:30");
 }
+
+// --- A store that is there but cannot be read ----------------------------------------------
+
+// Checks of file permissions made as an ordinary user for as long as it lives, since root reads
+// everything: a test run as root takes the file system identity of "nobody" (and with it loses
+// the right to pass over permissions), and gives it the folder the test works in.
+class OrdinaryUser {
+public:
+    static constexpr uid_t Nobody = 65534;
+    explicit OrdinaryUser(const fs::path& folder) : root(geteuid() == 0) {
+        if (!root)
+            return;
+        EXPECT_EQ(chown(folder.c_str(), Nobody, static_cast<gid_t>(-1)), 0);
+        setfsuid(Nobody);
+    }
+    ~OrdinaryUser() {
+        if (root)
+            setfsuid(0);
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    bool root;
+};
+
+struct UnreadableCase {
+    const char* name;
+    void (*hide)(const fs::path& path); // makes the file at path unreadable
+    void (*show)(const fs::path& path); // makes it readable again, holding what it did
+    const char* reason;
+};
+
+void PrintTo(const UnreadableCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class IniSettingsStoreUnreadable : public testing::TestWithParam<UnreadableCase> {
+protected:
+    // What the store tells after reads, once it has seen the change of the file: a change of its
+    // folder alone may take the store a second to see.
+    std::string toldAfterReads(IniSettingsStore& store) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::string told;
+        while (told.empty() && std::chrono::steady_clock::now() < deadline) {
+            EXPECT_EQ(read(store, "Time", 10, "default"), kept);
+            told = toldOf(store);
+        }
+        return told;
+    }
+    // The message that tells of the file, or "" when nothing is told.
+    std::string toldOf(IniSettingsStore& store) {
+        try {
+            store.throwIfUnreadable();
+        } catch (const Exception& error) {
+            return error.what();
+        }
+        return {};
+    }
+    std::string expectedMessage() const {
+        return "Cannot read the alarm settings from " + path.string() + ": " + GetParam().reason +
+               "; the alarm keeps the settings read before";
+    }
+
+    ScratchFolder folder;
+    OrdinaryUser user{folder.path()};
+    fs::path path = folder.path() / "tolvane" / "tolvane.ini";
+    std::string kept = "07:30"; // what "Time" reads as while the file cannot be read
+};
+
+TEST_P(IniSettingsStoreUnreadable, KeepsTheAlarmLastReadAndTellsOncePerEpisode) {
+    const UnreadableCase& row = GetParam();
+    fs::create_directory(path.parent_path());
+    writeFile(path, Alarm);
+    IniSettingsStore store(path.string());
+    ASSERT_EQ(read(store, "Time", 10), "07:30");
+    EXPECT_EQ(toldOf(store), "");
+
+    row.hide(path);
+    // The first read that finds it unreadable, and every read after it, gives the alarm kept.
+    EXPECT_EQ(toldAfterReads(store), expectedMessage());
+    EXPECT_EQ(read(store, "Time", 10), "07:30");
+    EXPECT_EQ(toldOf(store), "") << "told once while it stays unreadable";
+    // A save could not keep what the file holds now: it is refused.
+    EXPECT_THROW(store.writeProfileString("Tolvane", "AM/PM", "AM"), Exception);
+    EXPECT_EQ(read(store, "AM/PM", 5), "");
+
+    row.show(path);
+    writeFile(path, "[Tolvane]\nTime=08:00\n");
+    EXPECT_EQ(read(store, "Time", 10), "08:00");
+    EXPECT_EQ(toldOf(store), "") << "readable again goes on without a word";
+
+    // A second episode is told again.
+    kept = "08:00";
+    row.hide(path);
+    EXPECT_EQ(toldAfterReads(store), expectedMessage());
+    row.show(path);
+}
+
+// A save that failed half way (its edits made, the file not replaced) is not what was read.
+TEST_P(IniSettingsStoreUnreadable, KeepsWhatWasOnDiskNotASaveThatFailed) {
+    fs::create_directory(path.parent_path());
+    const std::string nearlyFull = Alarm + std::string(IniSettingsStore::MaxFileSize - 100, '\n');
+    writeFile(path, nearlyFull);
+    IniSettingsStore store(path.string());
+    ASSERT_EQ(read(store, "Time", 10), "07:30");
+    EXPECT_THROW(store.writeProfileStrings(
+                     "Tolvane", std::array{ProfileValue{"Time", "08:15"},
+                                           ProfileValue{"Wav File", std::string(200, 'w')}}),
+                 Exception);
+    GetParam().hide(path);
+    EXPECT_EQ(toldAfterReads(store), expectedMessage());
+    GetParam().show(path);
+}
+
+TEST_P(IniSettingsStoreUnreadable, UnreadableAtTheStartReadsAsNothingAndIsTold) {
+    fs::create_directory(path.parent_path());
+    writeFile(path, Alarm);
+    GetParam().hide(path);
+    IniSettingsStore store(path.string());
+    kept = "default";
+    EXPECT_EQ(toldAfterReads(store), expectedMessage());
+    GetParam().show(path);
+    EXPECT_EQ(read(store, "Time", 10), "07:30");
+}
+
+void setMode(const fs::path& path, fs::perms mode) {
+    fs::permissions(path, mode);
+}
+
+constexpr fs::perms ReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, IniSettingsStoreUnreadable,
+    testing::Values(
+        // chmod 000 on the file: it is there, its contents unknown.
+        UnreadableCase{"FileWithoutPermission",
+                       [](const fs::path& path) { setMode(path, fs::perms::none); },
+                       [](const fs::path& path) { setMode(path, ReadWrite); }, "Permission denied"},
+        // chmod 000 on its folder: not even whether it is there can be known, so it is not
+        // taken for missing.
+        UnreadableCase{
+            "FolderWithoutPermission",
+            [](const fs::path& path) { setMode(path.parent_path(), fs::perms::none); },
+            [](const fs::path& path) { setMode(path.parent_path(), fs::perms::owner_all); },
+            "Permission denied"},
+        // A link made to point at itself.
+        UnreadableCase{"LinkLoop",
+                       [](const fs::path& path) {
+                           fs::rename(path, path.string() + ".away");
+                           fs::create_symlink(path.filename(), path);
+                       },
+                       [](const fs::path& path) {
+                           fs::remove(path);
+                           fs::rename(path.string() + ".away", path);
+                       },
+                       "Too many levels of symbolic links"}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 // --- Temporary files left by killed saves --------------------------------------------------
 
@@ -577,14 +887,6 @@ void PrintTo(const FileKindCase& row, std::ostream* out) {
 bool makeFile(const fs::path& path, const std::string& contents) {
     writeFile(path, contents);
     return true;
-}
-
-// The parts of a file's status that any write or replacement changes.
-std::tuple<ino_t, mode_t, off_t, std::int64_t, long> statusOf(const fs::path& path) {
-    struct stat status {};
-    lstat(path.c_str(), &status);
-    return {status.st_ino, status.st_mode, status.st_size, status.st_mtim.tv_sec,
-            status.st_mtim.tv_nsec};
 }
 
 class IniSettingsStoreFileKind : public testing::TestWithParam<FileKindCase> {};

@@ -707,7 +707,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Palette entries last the whole play: a thousand palettes of the largest size would
         // hold half a gigabyte, ten of them (5 MB) are far more than any picture has.
         CostCase{"ThousandLargestPalettes", [] { return largestPalettesEmf(1000); }, false},
-        CostCase{"TenLargestPalettes", [] { return largestPalettesEmf(10); }, true}),
+        CostCase{"TenLargestPalettes", [] { return largestPalettesEmf(10); }, true},
+        // Dashed wide pens are charged dash by dash and drawn in parts: these took a minute
+        // each, drawn as one shape, and now draw in a fraction of a second.
+        CostCase{"DashedWideBeziers", dashedWideBeziersEmf, true},
+        CostCase{"DashedLongPolyline", dashedLongPolylineEmf, true},
+        // The same polyline with a solid pen, as the fuzzer found it: one outline of 800 edges
+        // in each of 2000 rows, whose rasterising takes 2.3 s.
+        CostCase{"SolidPenUpAndDownThePage",
+                 [] { return upAndDownPolylineEmf(GeometricSolidFlatMitre); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -54,6 +56,28 @@ TEST(SecondTimerTest, TicksOncePerWallClockSecondAndStopsWhenToldInAHandler) {
     EXPECT_LT(seconds[1], seconds[2]);
     QTest::qWait(1200);
     EXPECT_EQ(seconds.size(), 3u);
+}
+
+// An error box shown by a tick's guard runs a nested loop until the user closes it: the clock
+// must tick on meanwhile, so that an alarm due then sounds.
+TEST(SecondTimerTest, TicksOnWhileAHandlerWaitsInANestedLoop) {
+    SecondTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &SecondTimer::timeout, [&] {
+        if (++ticks > 1)
+            return;
+        QEventLoop box;
+        QObject::connect(&timer, &SecondTimer::timeout, &box, &QEventLoop::quit);
+        QTimer::singleShot(5000, &box, &QEventLoop::quit);
+        box.exec();
+        timer.stop();
+    });
+    timer.start();
+    QElapsedTimer deadline;
+    deadline.start();
+    while (timer.isActive() && deadline.elapsed() < 10'000)
+        QTest::qWait(50);
+    EXPECT_EQ(ticks, 2) << "the clock stood still while the handler waited in its loop";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process that keeps rewriting the settings at random moments, and checks that the file
 // always holds whole values of one alarm or the other and the rest of the file unchanged, and
-// that later saves remove the temporary files the killed ones left.
+// that later saves remove the temporary files the killed ones left. Runs two processes saving
+// side by side, and checks that neither undoes a save of the other.
 // TOLVANE_CRASH_KILLS sets the number of kills (300 unless told).
 #include "alarm/atomicfile.h"
 #include "alarm/inidocument.h"
@@ -9,6 +10,8 @@
 #include "tests/fakes/scratchfolder.h"
 #include "tests/unit/settingscrashsets.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,8 +51,8 @@ std::string handEditedFrame(const AlarmSet& set) {
     return text;
 }
 
-// Starts the writer and returns its id once it is about to write.
-pid_t startWriter(const std::string& path) {
+// Starts the writer with arguments after the path and returns its id once it is about to write.
+pid_t startWriter(const std::string& path, std::vector<std::string> more = {}) {
     int output[2];
     if (pipe(output) != 0)
         throw std::runtime_error("pipe failed");
@@ -57,10 +61,14 @@ pid_t startWriter(const std::string& path) {
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     std::string program = SETTINGS_WRITER;
-    std::string argument = path;
-    char* arguments[] = {program.data(), argument.data(), nullptr};
+    more.insert(more.begin(), path);
+    std::vector<char*> arguments{program.data()};
+    for (std::string& argument : more)
+        arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
     pid_t writer = 0;
-    const int failed = posix_spawn(&writer, program.c_str(), &actions, nullptr, arguments, environ);
+    const int failed =
+        posix_spawn(&writer, program.c_str(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     char ready[6] = {};
@@ -105,7 +113,12 @@ TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
     }
     // What a kill leaves behind is the writer's unfinished temporary file. The saves after
     // them remove those left unchanged long enough, so the next ones remove all.
-    const auto leftovers = [&] { return std::distance(fs::directory_iterator(folder), {}) - 1; };
+    const auto leftovers = [&] {
+        return std::count_if(fs::directory_iterator(folder), {}, [](const auto& entry) {
+            const std::string name = entry.path().filename().string();
+            return name != "tolvane.ini" && name != ".tolvane.ini.lock";
+        });
+    };
     std::cout << kills << " kills, " << leftovers() << " of them while a file was written\n";
     IniSettingsStore store(path.string());
     const auto deadline =
@@ -115,6 +128,33 @@ TEST(SettingsCrash, KilledWriterLeavesOneWholeAlarm) {
         store.writeProfileString("Tolvane", "Time", sets[0].time);
     }
     EXPECT_EQ(leftovers(), 0) << "temporary files of killed saves are left";
+}
+
+// Each save re-reads the file, edits it and replaces it: without a lock around the three, a save
+// of the other process between one's re-read and its replace is undone. Every save adds a key of
+// its own, so the file at the end tells of each save whether it was kept.
+TEST(SettingsRace, TwoSaversKeepEverySave) {
+    constexpr int Saves = 300;
+    const ScratchFolder scratch;
+    const fs::path path = scratch.path() / "tolvane.ini";
+    std::ofstream(path, std::ios::binary) << handEditedFrame(crashSets()[0]);
+    const std::array names{"A", "B"};
+    std::vector<pid_t> writers;
+    for (const char* name : names)
+        writers.push_back(startWriter(path.string(), {name, std::to_string(Saves)}));
+    for (const pid_t writer : writers) {
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+
+    const IniDocument document = IniDocument::parse(readFile(path));
+    int lost = 0;
+    for (const char* name : names)
+        for (int save = 1; save <= Saves; ++save)
+            lost += document.value("Race", name + std::to_string(save)) != std::to_string(save);
+    EXPECT_EQ(lost, 0) << "saves that said they were done were undone";
+    EXPECT_EQ(document.value("Tolvane", "Time"), crashSets()[0].time);
 }
 
 } // namespace
