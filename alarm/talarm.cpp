@@ -5,6 +5,7 @@
 #include "clock/alarmsettings.h"
 #include "clock/alarmstate.h"
 #include "platform/builtinpicture.h"
+#include "platform/builtwhenshown.h"
 #include "platform/buttonglyphs.h"
 #include "platform/fileopendialog.h"
 #include "platform/fonts.h"
@@ -44,8 +45,20 @@ QString shown(const AlarmSettings::Value& value) {
 } // namespace
 
 TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TAlarm>()), store(store), state(state) {
+    : QDialog(parent), store(store), state(state) {
+    setObjectName(QStringLiteral("Alarm"));
+}
+
+TAlarm::~TAlarm() = default;
+
+bool TAlarm::event(QEvent* event) {
+    return buildWhenShown(*event, ui != nullptr, [this] { buildControls(); }) ||
+           QDialog::event(event);
+}
+
+void TAlarm::buildControls() {
     registerAlarmResources();
+    ui = std::make_unique<Ui::TAlarm>();
     ui->setupUi(this);
     setFont(Fonts::msSansSerif(11));
     // The labels size themselves to their text, which the stand-in face makes a little wider,
@@ -70,25 +83,38 @@ TAlarm::TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent)
     connectGuarded(ui->Button1, &QPushButton::clicked, this, &TAlarm::Button1Click);
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TAlarm::BitBtn1Click);
     connectGuarded(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    showStored();
 }
-
-TAlarm::~TAlarm() = default;
 
 void TAlarm::FormCreate() {
     using namespace AlarmSettings;
-    ui->MaskEdit1->setFieldText(shown(read(store, Time)));
+    storedAlarm.time = shown(read(store, Time));
     // Only "AM" exactly chooses AM: a hand-edited "am" or anything else is PM.
-    ui->AmList->setCurrentIndex(read(store, AmPm).view() == "AM" ? 0 : 1);
-    ui->Path->setText(pathBytes.show(bytesOf(read(store, WavFile))));
+    storedAlarm.amPmIndex = read(store, AmPm).view() == "AM" ? 0 : 1;
+    storedAlarm.path = pathBytes.show(bytesOf(read(store, WavFile)));
+    if (ui)
+        showStored();
+}
+
+void TAlarm::showStored() {
+    if (storedAlarm.time)
+        ui->MaskEdit1->setFieldText(*storedAlarm.time);
+    if (storedAlarm.amPmIndex)
+        ui->AmList->setCurrentIndex(*storedAlarm.amPmIndex);
+    if (storedAlarm.path)
+        ui->Path->setText(*storedAlarm.path);
 }
 
 void TAlarm::Button1Click() {
+    ensurePolished(); // the path field it fills, built if the dialog was never shown
     if (OpenDialog1->execute())
         ui->Path->setText(OpenDialog1->fileName());
 }
 
 void TAlarm::BitBtn1Click() {
     using namespace AlarmSettings;
+    // Acts on what the dialog shows, which is built if it was never shown.
+    ensurePolished();
     // Checked before anything is written: a refused time or path leaves the store, the alarm
     // and the fields as they were.
     const QByteArray time =

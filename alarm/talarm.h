@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class FileOpenDialog;
 class ProfileStore;
@@ -18,14 +19,16 @@ class TAlarm;
 // The "Set Alarm" dialog: the alarm time, AM or PM and the wave file to play. OK stores them,
 // sets AlarmText and arms the alarm again; Cancel, Esc and the close box change nothing.
 // Created once and only hidden when closed, so it shows again whatever its controls last held.
+// Its controls are built when it is first shown or polished; what FormCreate read is kept until
+// then.
 class TAlarm : public QDialog {
     Q_OBJECT
 public:
-    // Builds the controls only; FormCreate fills them.
+    // FormCreate fills the controls.
     TAlarm(ProfileStore& store, AlarmState& state, QWidget* parent = nullptr);
     ~TAlarm() override;
 
-    // Fills the controls from the store, once per run, right after construction.
+    // Reads the three settings for the controls, once per run, right after construction.
     void FormCreate();
 
     // Browse: lets the user choose an existing wave file for the path field.
@@ -37,8 +40,22 @@ public:
     // state as it was.
     void BitBtn1Click();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    std::unique_ptr<Ui::TAlarm> ui;
+    // What FormCreate read, as the controls show it; until then the layout's own values.
+    struct StoredAlarm {
+        std::optional<QString> time;
+        std::optional<int> amPmIndex;
+        std::optional<QString> path;
+    };
+
+    void buildControls();
+    void showStored();
+
+    std::unique_ptr<Ui::TAlarm> ui; // null until the dialog is first shown or polished
+    StoredAlarm storedAlarm;
     ProfileStore& store;
     AlarmState& state;
     std::unique_ptr<FileOpenDialog> OpenDialog1; // its window is built on the first Browse

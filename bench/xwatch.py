@@ -86,6 +86,7 @@ class XWatch:
                        for name in ("_NET_WM_PID", "_XEMBED_INFO", "WM_STATE", "WM_CLASS")}
         self._embedders = {}  # window with _XEMBED_INFO: its process id
         self._clients = {}  # window with WM_CLASS: the names in it
+        self._owners = {}  # window with _NET_WM_PID: its process id
         _xlib.XSelectInput(self._display, self._root, _SUBSTRUCTURE_NOTIFY)
         _xlib.XSync(self._display, 0)
 
@@ -117,10 +118,11 @@ class XWatch:
 
     def _look_at(self, window):
         """Notes what the window is, as far as the watches care."""
-        if self._property(window, "_XEMBED_INFO") is not None:
-            pid = self._property(window, "_NET_WM_PID")
-            if pid:
-                self._embedders[window] = int.from_bytes(pid[:4], "little")
+        pid = self._property(window, "_NET_WM_PID")
+        if pid:
+            self._owners[window] = int.from_bytes(pid[:4], "little")
+        if pid and self._property(window, "_XEMBED_INFO") is not None:
+            self._embedders[window] = self._owners[window]
         names = self._property(window, "WM_CLASS")
         if names:
             self._clients[window] = names.split(b"\0")
@@ -133,6 +135,7 @@ class XWatch:
             if event.type == _DESTROY_NOTIFY:
                 self._embedders.pop(window, None)
                 self._clients.pop(window, None)
+                self._owners.pop(window, None)
                 continue
             if event.type == _CREATE_NOTIFY:
                 # Selected before the first look, so nothing set after that look goes unseen.
@@ -158,3 +161,9 @@ class XWatch:
                     and (not managed or self._property(window, "WM_STATE") is not None)):
                 return window
         return None
+
+    def mapped_windows(self, pid):
+        """The process's top-level windows that are mapped: its icon, its menus, its forms."""
+        self._take_events()
+        return {window for window, owner in self._owners.items()
+                if owner == pid and self._viewable(window)}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clock/tabout.h"
 
+#include "platform/builtwhenshown.h"
 #include "platform/buttonglyphs.h"
 #include "platform/fonts.h"
 #include "platform/guardedhandler.h"
@@ -8,12 +9,24 @@
 
 #include <QKeyEvent>
 
-TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbout>()) {
-    ui->setupUi(this);
+TAbout::TAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("About"));
     // Framed like any other form, not as a dialog: window managers give a dialog neither a
     // minimise nor a maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+}
+
+TAbout::~TAbout() = default;
+
+bool TAbout::event(QEvent* event) {
+    return buildWhenShown(*event, ui != nullptr, [this] { buildControls(); }) ||
+           QDialog::event(event);
+}
+
+void TAbout::buildControls() {
+    ui = std::make_unique<Ui::TAbout>();
+    ui->setupUi(this);
     setFont(Fonts::msSansSerif(11));
     // Character heights in pixels; Label5 keeps the window's font.
     const struct {
@@ -27,8 +40,6 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbou
     ui->BitBtn1->setIcon(ButtonGlyphs::ok());
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
-
-TAbout::~TAbout() = default;
 
 void TAbout::keyPressEvent(QKeyEvent* event) {
     // QDialog takes Escape for its cancel button, which this box does not have.

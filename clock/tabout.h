@@ -12,7 +12,8 @@ class TAbout;
 }
 
 // The About box: who the program was made for and by whom. Its OK button (or Enter) closes
-// it, as does the close box; it has no cancel button, so Escape does not.
+// it, as does the close box; it has no cancel button, so Escape does not. Its labels and button
+// are built when it is first shown or polished.
 class TAbout : public QDialog {
     Q_OBJECT
 public:
@@ -20,8 +21,11 @@ public:
     ~TAbout() override;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TAbout> ui;
+    void buildControls();
+
+    std::unique_ptr<Ui::TAbout> ui; // null until the box is first shown or polished
 };

@@ -15,8 +15,9 @@ Qt::WindowState TrayFallback::storedWindowState(NotificationArea& area) {
 }
 
 TrayFallback::TrayFallback(NotificationArea& area, TTrayIcon& icon, WindowDisplay& display,
-                           QWidget& window, std::function<void()> bringUp)
-    : area(area), icon(icon), display(display), window(window), bringUp(std::move(bringUp)) {
+                           QWidget& window, std::function<void()> bringUp, TrayGraces graces)
+    : area(area), icon(icon), display(display), window(window), bringUp(std::move(bringUp)),
+      graces(graces) {
     grace.setSingleShot(true);
     connectGuarded(&grace, &QTimer::timeout, this, &TrayFallback::areaStayedAway);
     icon.SetEnabled(area.isAvailable());
@@ -29,7 +30,7 @@ TrayFallback::~TrayFallback() {
 
 void TrayFallback::start() {
     if (!icon.Enabled())
-        grace.start(startGrace);
+        grace.start(graces.atStart);
 }
 
 void TrayFallback::areaChanged(bool available) {
@@ -37,7 +38,7 @@ void TrayFallback::areaChanged(bool available) {
     if (!available) {
         // A start grace still running is the shorter wait.
         if (!grace.isActive())
-            grace.start(returnGrace);
+            grace.start(graces.afterTheAreaWent);
         return;
     }
     grace.stop();

@@ -12,6 +12,13 @@ class QWidget;
 class TTrayIcon;
 class WindowDisplay;
 
+// How long the area may be missing before the window comes up: from the start, and from the
+// moment it went.
+struct TrayGraces {
+    std::chrono::milliseconds atStart{2000};
+    std::chrono::milliseconds afterTheAreaWent{3000};
+};
+
 // Where the clock is, decided here and nowhere else: with the notification area there, only the
 // tray icon; while it is missing, the clock window at normal size, as the hidden clock could not
 // be reached. The window waits for a short grace first: at start-up, as a panel often comes up a
@@ -19,11 +26,12 @@ class WindowDisplay;
 // within it. A window that came up only for the missing area goes back into it when the area
 // comes. The tray icon follows the area at once.
 //
-// Start-up takes the decision once, in three steps the clock window makes in this order:
+// Start-up takes the decision once, in three of its steps (FormSet::create keeps their order):
 // storedWindowState() before the tray icon's Loaded(), the fallback made right after it, and
-// start() once the event loop runs. With the area there, the stored state is minimised, so the
-// icon's Loaded() hides the window and the application window, and the window is never shown;
-// without one it is stored normal, as minimised it would be hidden where nobody can reach it.
+// start() last, just before the event loop starts. With the area there, the stored state is
+// minimised, so the icon's Loaded() hides the window and the application window, and the window is
+// never shown; without one it is stored normal, as minimised it would be hidden where nobody can
+// reach it.
 //
 // The ordering rule: the tray icon hides the window and the application window through the event
 // queue (in its Loaded(), and again after every hide of the window), and a queued hide cannot
@@ -34,10 +42,8 @@ class WindowDisplay;
 class TrayFallback final : public QObject {
     Q_OBJECT
 public:
-    // How long the area may be missing before the window comes up: from the start, and from
-    // the moment it went.
-    static constexpr std::chrono::milliseconds startGrace{2000};
-    static constexpr std::chrono::milliseconds returnGrace{3000};
+    static constexpr std::chrono::milliseconds startGrace = TrayGraces{}.atStart;
+    static constexpr std::chrono::milliseconds returnGrace = TrayGraces{}.afterTheAreaWent;
 
     // The window's state as its layout stores it, set once before the tray icon's Loaded():
     // a later change from minimised to normal would make Qt map the hidden window, unpainted.
@@ -47,11 +53,11 @@ public:
     // the way it is now: the area can have gone or come while the window's components were made.
     // bringUp shows the window at normal size and in front. All must outlive the fallback.
     TrayFallback(NotificationArea& area, TTrayIcon& icon, WindowDisplay& display, QWidget& window,
-                 std::function<void()> bringUp);
+                 std::function<void()> bringUp, TrayGraces graces = {});
     ~TrayFallback() override;
 
-    // Once the forms are made and the event loop runs: with the icon in the area nothing more (the
-    // window stays hidden, as the icon's Loaded() asked); without it the start grace begins.
+    // Once the forms are made, just before the event loop: with the icon in the area nothing more
+    // (the window stays hidden, as the icon's Loaded() asked); without it the start grace begins.
     void start();
 
     // The user brought the window up: it stays when the area comes.
@@ -68,6 +74,7 @@ private:
     WindowDisplay& display;
     QWidget& window;
     std::function<void()> bringUp;
+    TrayGraces graces;
     QTimer grace;
     bool shownForArea = false; // on screen only because the area was missing
 };

@@ -6,6 +6,7 @@
 #include "clock/pictureloader.h"
 #include "clock/trayfallback.h"
 #include "platform/application.h"
+#include "platform/builtwhenshown.h"
 #include "platform/exception.h"
 #include "platform/fileopendialog.h"
 #include "platform/fonts.h"
@@ -27,35 +28,17 @@ constexpr QPoint position{285, 121};
 } // namespace
 
 TTolvane::TTolvane(const ClockWindowServices& services, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TTolvane>()),
+    : QMainWindow(parent),
       tick(services.state, services.store, services.clock, services.sound, *this),
-      windows(services.windows), notificationArea(services.notificationArea),
+      timeFont{Fonts::msSansSerif(43, QFont::Bold), Qt::black}, windows(services.windows),
+      notificationArea(services.notificationArea), icon(services.icon),
       owner(*this, services.windows) {
-    ui->setupUi(this);
-    // The first of the three steps of the start-up decision (TrayFallback): minimised with the
-    // notification area there, so that the tray icon's Loaded() sends the window to it.
-    setWindowState(TrayFallback::storedWindowState(notificationArea));
-    ui->Time1->setFont(Fonts::msSansSerif(43, QFont::Bold));
-    ui->Date1->setFont(Fonts::msSansSerif(20, QFont::Bold));
-    for (QLabel* label : {ui->Time1, ui->Date1}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
-    }
+    setObjectName(QStringLiteral("TTolvane"));
+    setWindowTitle(tr("Tolvane"));
     move(position);
-    buildComponents(services.icon);
-    // With the area there, the tray icon's Loaded() queues the hides of this window and of
-    // the application window and puts the icon into the area; the fallback, made right after
-    // it, follows the area from then on.
-    TrayIcon1->Loaded();
-    // Given once the tray icon is docked: the minimised state above has made the native
-    // window, which hands every size of its icon to the X server as soon as it has one.
-    setWindowIcon(services.icon);
-    fallback = std::make_unique<TrayFallback>(notificationArea, *TrayIcon1, windows, *this,
-                                              [this] { bringUp(); });
-    // Sized once the icon is in the notification area: measuring the menu bar loads the fonts,
-    // the slowest step of start-up, which the icon need not wait for.
-    resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
+    // Sized for now without its menu bar, whose height only the fonts can tell: a window never
+    // sized would measure itself as soon as its state is set.
+    resize(clientSize);
 }
 
 TTolvane::~TTolvane() {
@@ -65,26 +48,15 @@ TTolvane::~TTolvane() {
     notificationArea.setHostMenu(nullptr);
 }
 
-void TTolvane::showAtStart() {
-    // Not shown in its stored, minimised state to be hidden again by the icon's queued hides:
-    // that would race the window manager, as one that takes the window on after the hide
-    // (xfwm4) leaves Qt holding it for mapped, and the next show then warns.
-    fallback->start();
+void TTolvane::storeWindowState() {
+    setWindowState(TrayFallback::storedWindowState(notificationArea));
 }
 
-void TTolvane::buildComponents(const QIcon& icon) {
+void TTolvane::makeComponents() {
     Timer1 = new SecondTimer(this);
     // next, once a second: Timer1Timer, which is the tick's (ClockTick::Timer1Timer).
     connectGuarded(Timer1, &SecondTimer::timeout, this, &TTolvane::Timer1Timer);
     Timer1->start();
-
-    connectGuarded(ui->Exit1, &QAction::triggered, this, &TTolvane::Exit1Click);
-    connectGuarded(ui->SetAlarm1, &QAction::triggered, this, &TTolvane::SetAlarm1Click);
-    connectGuarded(ui->ChangeFont1, &QAction::triggered, this, &TTolvane::ChangeFont1Click);
-    connectGuarded(ui->ChangeBackgroundPicture1, &QAction::triggered, this,
-                   &TTolvane::ChangeBackgroundPicture1Click);
-    connectGuarded(ui->Minimize1, &QAction::triggered, this, &TTolvane::Minimize1Click);
-    connectGuarded(ui->About1, &QAction::triggered, this, &TTolvane::About1Click);
 
     // Without a parent: a dialog modal to this window must not block the icon's menu.
     PopupMenu1 = std::make_unique<QMenu>();
@@ -123,24 +95,96 @@ void TTolvane::buildComponents(const QIcon& icon) {
     TrayIcon1->SetOnDblClick([this](TTrayIcon*) { TrayIcon1DblClick(); });
 }
 
-void TTolvane::setTimeText(std::string_view text) {
-    const QString caption = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    // The text changes once a minute but comes every second: fitting the label to it again
-    // would lay the text out on every tick for nothing.
-    if (caption == ui->Time1->text())
-        return;
-    ui->Time1->setText(caption);
+void TTolvane::loadTrayIcon() {
+    TrayIcon1->Loaded();
+}
+
+void TTolvane::giveWindowIcon() {
+    setWindowIcon(icon);
+}
+
+void TTolvane::makeTrayFallback() {
+    fallback = std::make_unique<TrayFallback>(notificationArea, *TrayIcon1, windows, *this,
+                                              [this] { bringUp(); });
+}
+
+void TTolvane::showAtStart() {
+    // Not shown in its stored, minimised state to be hidden again by the icon's queued hides:
+    // that would race the window manager, as one that takes the window on after the hide
+    // (xfwm4) leaves Qt holding it for mapped, and the next show then warns.
+    fallback->start();
+}
+
+void TTolvane::buildWidgets() {
+    ui = std::make_unique<Ui::TTolvane>();
+    ui->setupUi(this);
+    ui->Date1->setFont(Fonts::msSansSerif(20, QFont::Bold));
+    QPalette palette = ui->Date1->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    ui->Date1->setPalette(palette);
+    showTimeFont();
+    showPicture();
+    ui->Time1->setText(timeText);
     ui->Time1->adjustSize();
+    ui->Date1->setText(dateText);
+    resize(clientSize.width(), clientSize.height() + ui->MainMenu1->sizeHint().height());
+
+    connectGuarded(ui->Exit1, &QAction::triggered, this, &TTolvane::Exit1Click);
+    connectGuarded(ui->SetAlarm1, &QAction::triggered, this, &TTolvane::SetAlarm1Click);
+    connectGuarded(ui->ChangeFont1, &QAction::triggered, this, &TTolvane::ChangeFont1Click);
+    connectGuarded(ui->ChangeBackgroundPicture1, &QAction::triggered, this,
+                   &TTolvane::ChangeBackgroundPicture1Click);
+    connectGuarded(ui->Minimize1, &QAction::triggered, this, &TTolvane::Minimize1Click);
+    connectGuarded(ui->About1, &QAction::triggered, this, &TTolvane::About1Click);
+}
+
+void TTolvane::setTimeText(std::string_view text) {
+    timeText = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    showTexts();
 }
 
 void TTolvane::setDateText(std::string_view text) {
-    ui->Date1->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    dateText = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    showTexts();
+}
+
+void TTolvane::showTexts() {
+    // Laid out only on screen: a hidden label would shape its text every minute for nothing.
+    if (!ui || !isVisible())
+        return;
+    // The text changes once a minute but comes every second: fitting the label to it again
+    // would lay the text out on every tick for nothing.
+    if (ui->Time1->text() != timeText) {
+        ui->Time1->setText(timeText);
+        ui->Time1->adjustSize();
+    }
+    if (ui->Date1->text() != dateText)
+        ui->Date1->setText(dateText);
+}
+
+void TTolvane::showTimeFont() {
+    ui->Time1->setFont(timeFont.font);
+    QPalette palette = ui->Time1->palette();
+    palette.setColor(QPalette::WindowText, timeFont.colour);
+    ui->Time1->setPalette(palette);
+    ui->Time1->adjustSize();
+}
+
+void TTolvane::showPicture() {
+    ui->Image1->setPixmap(picture);
+    ui->Time1->setAutoFillBackground(!labelsTransparent);
+    ui->Date1->setAutoFillBackground(!labelsTransparent);
 }
 
 bool TTolvane::event(QEvent* event) {
+    if (buildWhenShown(*event, ui != nullptr, [this] { buildWidgets(); }))
+        return true;
     // An error of the handler is shown, and Qt's own handling of the event still follows.
     runGuarded([&] {
         switch (event->type()) {
+        case QEvent::Show:
+            showTexts();
+            break;
         case QEvent::WindowActivate:
             FormActivate();
             break;
@@ -210,12 +254,9 @@ void TTolvane::showModal(QDialog& form) {
 void TTolvane::ChangeFont1Click() {
     if (!FontDialog1->execute())
         return;
-    const FontChoice& choice = FontDialog1->font();
-    ui->Time1->setFont(choice.font);
-    QPalette palette = ui->Time1->palette();
-    palette.setColor(QPalette::WindowText, choice.colour);
-    ui->Time1->setPalette(palette);
-    ui->Time1->adjustSize();
+    timeFont = FontDialog1->font();
+    if (ui)
+        showTimeFont();
 }
 
 void TTolvane::ChangeBackgroundPicture1Click() {
@@ -224,12 +265,13 @@ void TTolvane::ChangeBackgroundPicture1Click() {
     // The picture is drawn from the top-left corner and the window is never larger than the
     // screens: only that part is kept, so that a small file of a huge picture (8192 pixels a
     // side is 256 MB) does not hold it all for the rest of the run.
-    const QImage picture = loadPicture(OpenDialog1->fileName());
-    const QSize kept = picture.size().boundedTo(screen()->virtualSize());
-    ui->Image1->setPixmap(QPixmap::fromImage(
-        kept == picture.size() ? picture : picture.copy(QRect(QPoint(0, 0), kept))));
-    ui->Time1->setAutoFillBackground(false);
-    ui->Date1->setAutoFillBackground(false);
+    const QImage loaded = loadPicture(OpenDialog1->fileName());
+    const QSize kept = loaded.size().boundedTo(screen()->virtualSize());
+    picture =
+        QPixmap::fromImage(kept == loaded.size() ? loaded : loaded.copy(QRect(QPoint(0, 0), kept)));
+    labelsTransparent = true;
+    if (ui)
+        showPicture();
 }
 
 void TTolvane::Minimize1Click() {

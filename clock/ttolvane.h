@@ -3,12 +3,14 @@
 
 #include "clock/clockface.h"
 #include "clock/clocktick.h"
+#include "clock/fontchoice.h"
 #include "platform/secondtimer.h"
 #include "platform/windowing/qtformwindow.h"
 #include "platform/windowing/qtpopupmenu.h"
 #include "trayicon/ttrayicon.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 
 #include <memory>
 
@@ -38,11 +40,27 @@ struct ClockWindowServices {
 
 // The clock window: the time in large type with the date below it, optionally over a picture,
 // driven by a one-second timer; its menus set the alarm, the font and the picture.
+//
+// The object and its components (the timer, the tray icon and its menu) are made at start-up;
+// its widgets, menu bar and fonts when it is first shown or polished, as a hidden clock needs
+// none of them. What reaches it before then (the tick's texts, a picture chosen from the icon's
+// menu) is kept and shown by the widgets once they are built.
 class TTolvane : public QMainWindow, private ClockFace {
     Q_OBJECT
 public:
     explicit TTolvane(const ClockWindowServices& services, QWidget* parent = nullptr);
     ~TTolvane() override;
+
+    // The window's part of start-up, which FormSet::create runs in this order and says why.
+    void storeWindowState();
+    void makeComponents();
+    void loadTrayIcon();
+    void giveWindowIcon();
+    void makeTrayFallback();
+    // Last, just before the event loop: with the icon in the notification area the window stays
+    // hidden; without one the window comes up at normal size unless the area comes within a
+    // short grace (TrayFallback).
+    void showAtStart();
 
     // Event handlers, bound to the window's events and to the menu items.
     void FormCreate1() { tick.FormCreate1(); }
@@ -62,12 +80,6 @@ public:
     // double-click on the icon brings it, taskbar button included.
     void comeForward();
 
-    // Called once the forms are made, just before the event loop: with the icon in the
-    // notification area the window stays hidden; without an area there is no other way to reach
-    // the clock, so the window comes up at normal size unless the area comes within a short grace.
-    // The last step of the start-up decision, which TrayFallback keeps in one place.
-    void showAtStart();
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -75,18 +87,29 @@ protected:
 private:
     void setTimeText(std::string_view text) override;
     void setDateText(std::string_view text) override;
-    void buildComponents(const QIcon& icon);
+    void buildWidgets();
+    void showTexts();
+    void showTimeFont();
+    void showPicture();
     void bringUp();
     void showModal(QDialog& form);
 
-    std::unique_ptr<Ui::TTolvane> ui;
+    std::unique_ptr<Ui::TTolvane> ui; // null until the window is first shown or polished
     ClockTick tick;
+    // What the widgets show, kept while they are not built or the window is hidden.
+    QString timeText;
+    QString dateText;
+    FontChoice timeFont;
+    QPixmap picture;
+    bool labelsTransparent = false;
+
     SecondTimer* Timer1;
     std::unique_ptr<QMenu> PopupMenu1;
     std::unique_ptr<FontDialog> FontDialog1;
     std::unique_ptr<FileOpenDialog> OpenDialog1;
     QtWindowSystem& windows;
     NotificationArea& notificationArea;
+    const QIcon& icon;
     QtFormWindow owner;
     std::unique_ptr<QtPopupMenu> popup;
     std::unique_ptr<TTrayIcon> TrayIcon1;

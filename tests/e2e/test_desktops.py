@@ -13,7 +13,7 @@ import unittest
 
 from dbussession import HostFixture
 from program import BEFORE_THE_ALARM, SoundServer, Tolvane, write_tone
-from waylandlog import live_windows, shown_windows
+from waylandlog import live_windows, pointer_events, shown_windows
 from westonsession import WestonSession
 from xsession import XSession, wait_for
 
@@ -171,7 +171,9 @@ class WaylandTitleBarTest(WaylandDisplay, DesktopTest, unittest.TestCase):
         watcher.activate(10, 10)
         x, y, width, _ = wait_for(lambda: self.session.window_area("Tolvane"),
                                   "the clock window to be shown")
-        self.session.click_at(x + width + MINIMISE_BUTTON[0], y + MINIMISE_BUTTON[1])
+        before = pointer_events(tolvane.stderr())
+        self.session.click_at(x + width + MINIMISE_BUTTON[0], y + MINIMISE_BUTTON[1],
+                              lambda: pointer_events(tolvane.stderr()) > before)
         # Hidden, not merely minimised: a minimised window keeps its toplevel.
         wait_for(lambda: "Tolvane" not in live_windows(tolvane.stderr()),
                  "the clock window to be hidden")

@@ -18,6 +18,7 @@ TOPLEVEL_DESTROY = re.compile(r"-> xdg_toplevel@(\d+)\.destroy\(\)")
 SURFACE_DESTROY = re.compile(r"-> wl_surface@(\d+)\.destroy\(\)")
 # Events carry no arrow.
 ENTER = re.compile(r"\] wl_surface@(\d+)\.enter\(")
+POINTER = re.compile(r"\] wl_pointer@\d+\.(?:enter|motion)\(")
 LEAVE = re.compile(r"\] wl_surface@(\d+)\.leave\(")
 
 
@@ -63,3 +64,8 @@ def shown_windows(log):
     """The titles of the shown windows, in the order they were made, after the whole log."""
     toplevels, on_output = _toplevels(log)
     return [toplevel.title for toplevel in toplevels if toplevel.surface in on_output]
+
+
+def pointer_events(log):
+    """How many times the pointer has entered or moved over one of the client's surfaces."""
+    return len(POINTER.findall(log))

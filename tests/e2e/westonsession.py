@@ -21,11 +21,12 @@ import subprocess
 from xsession import NoWindowManager, Session, XSession, private_home, wait_for
 
 SOCKET = "wayland-tolvane"
-# Views of weston's scene graph, each with its place on the output: a window by its title, and
-# the pointer's cursor.
-PLACE = r".*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)"
-WINDOW_VIEW = re.compile(r"top-level window '(.*)' of" + PLACE)
-CURSOR_VIEW = re.compile(r"role wl_pointer-cursor" + PLACE)
+# weston's output on the X backend: the X screen but for a strip along the bottom, where the
+# pointer is outside weston's window.
+OUTPUT = (1024, 600)
+# A window's view in weston's scene graph: its title, then its place on the output.
+WINDOW_VIEW = re.compile(r"top-level window '(.*)' of .*\n\s*position: \((-?\d+), (-?\d+)\) -> "
+                         r"\((-?\d+), (-?\d+)\)")
 
 
 class WestonSession(Session):
@@ -63,7 +64,8 @@ class WestonSession(Session):
         # Without a window manager on the X screen, weston's window sits at its origin: a point
         # of weston's output is the same point of the X screen.
         self.env["DISPLAY"] = self.x.display
-        return ["--backend=x11-backend.so", "--use-pixman"]
+        return ["--backend=x11-backend.so", "--use-pixman", "--width=%d" % OUTPUT[0],
+                "--height=%d" % OUTPUT[1]]
 
     def _ready(self):
         if self.weston.poll() is not None:
@@ -91,16 +93,15 @@ class WestonSession(Session):
                 return left, top, right - left, bottom - top
         return None
 
-    def click_at(self, x, y):
+    def click_at(self, x, y, arrived):
         """Moves the pointer to a point of weston's output and clicks the left button there,
-        once weston has its cursor there. weston takes a button where its cursor is, and now
-        and then misses a motion of the X pointer: the pointer is moved again until it follows."""
+        once arrived() says that the client under it has the pointer. weston takes a button
+        where its own pointer is, which now and then does not follow the X pointer's motions
+        (it moves by their differences); it is put where the X pointer enters weston's window.
+        So the pointer comes in from outside the window, again until the client has it."""
         def moved_there():
-            self.x.run("xdotool", "mousemove", str(x + 1), str(y), "mousemove", str(x), str(y))
-            for match in CURSOR_VIEW.finditer(self.scene_graph()):
-                left, top, right, bottom = (int(value) for value in match.groups())
-                if left <= x < right and top <= y < bottom:
-                    return True
-            return False
-        wait_for(moved_there, "weston's cursor to reach (%d, %d)" % (x, y))
+            self.x.run("xdotool", "mousemove", str(x), str(OUTPUT[1] + 50), "mousemove", str(x),
+                       str(y))
+            return arrived()
+        wait_for(moved_there, "the pointer to reach (%d, %d)" % (x, y))
         self.x.run("xdotool", "click", "1")

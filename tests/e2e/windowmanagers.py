@@ -14,7 +14,7 @@ import subprocess
 
 from dbussession import DBusSession
 from trayhosts import XFCONFD
-from xsession import Openbox, wait_for
+from xsession import MANAGING_TIMEOUT, Openbox, wait_for
 
 # IceWM's own taskbar holds a notification area of its own; without it the session's host is
 # the only one.
@@ -27,7 +27,7 @@ def wait_until_managing(session, name):
     def named():
         check = session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").partition("#")[2]
         return check and '"%s' % name in session.window_property(check.strip(), "_NET_WM_NAME")
-    wait_for(named, name + " to manage the screen")
+    wait_for(named, name + " to manage the screen", MANAGING_TIMEOUT)
 
 
 class BusWindowManager:

@@ -20,6 +20,9 @@ import tempfile
 import time
 
 DEFAULT_TIMEOUT = 20.0
+# A window manager loads its settings, themes and (kwin_x11) plugins before it manages the
+# screen: on a busy machine that takes longer than other waits.
+MANAGING_TIMEOUT = 90.0
 POLL_INTERVAL = 0.05
 
 TRAYER_ARGS = ["--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
@@ -130,7 +133,7 @@ class Openbox:
         ready = os.path.join(session.env["HOME"], "openbox-ready")
         process = session.spawn(["openbox", "--startup", "touch " + ready],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
+        wait_for(lambda: os.path.exists(ready), "openbox to manage the screen", MANAGING_TIMEOUT)
         return process
 
     def stop(self):

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// A notification area that logs each call as "NIM_ADD 'tip'" (NIM_MODIFY, NIM_DELETE) and keeps
-// the records it was given.
+// A notification area that logs each call as "NIM_ADD 'tip'" (NIM_MODIFY, NIM_DELETE), "host
+// menu" and "followed" (a listener set), and keeps the records it was given.
 class FakeNotificationArea final : public NotificationArea {
 public:
     explicit FakeNotificationArea(CallLog& log) : log(log) {}
@@ -25,10 +25,16 @@ public:
     }
     bool isAvailable() override { return available; }
     void setAvailabilityChanged(std::function<void(bool available)> changed) override {
+        if (changed)
+            log.add("followed");
         availabilityChanged = std::move(changed);
     }
 
-    void setHostMenu(QMenu* menu) override { hostMenu = menu; }
+    void setHostMenu(QMenu* menu) override {
+        if (menu)
+            log.add("host menu");
+        hostMenu = menu;
+    }
 
     // The menu last offered with the icons.
     QMenu* hostMenu = nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/exception.h"
 #include "platform/profilestore.h"
+#include "tests/fakes/calllog.h"
 
 #include <algorithm>
 #include <map>
@@ -10,9 +11,13 @@
 #include <utility>
 #include <vector>
 
-// An in-memory profile store that keeps the read rules of the real one and records writes.
+// An in-memory profile store that keeps the read rules of the real one and records writes; with
+// a log, each read as "read KEY".
 class FakeProfileStore : public ProfileStore {
 public:
+    FakeProfileStore() = default;
+    explicit FakeProfileStore(CallLog& log) : log(&log) {}
+
     struct Write {
         std::string section, key, value;
         friend bool operator==(const Write&, const Write&) = default;
@@ -21,6 +26,8 @@ public:
     void getProfileString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, std::span<char> buffer) override {
         ++reads;
+        if (log)
+            log->add("read " + std::string(key));
         if (buffer.empty())
             return;
         const auto found = values.find({std::string(section), std::string(key)});
@@ -68,4 +75,7 @@ public:
     bool failWrites = false;
     std::string unreadable; // what the next throwIfUnreadable() throws; empty: nothing
     int unreadableChecks = 0;
+
+private:
+    CallLog* log = nullptr;
 };

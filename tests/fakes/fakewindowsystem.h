@@ -7,6 +7,9 @@
 #include "platform/windowing/windowmessages.h"
 #include "tests/fakes/calllog.h"
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,7 +17,9 @@
 #include <tuple>
 
 // A windowing system of named windows that records every call in the log, naming windows by
-// their names. Queued hides, restores and posted messages wait until processMessages().
+// their names. Posted messages wait until processMessages(). A hide or restore is logged when it
+// is asked for, and again as "showWindow(...)" when it runs: from the Qt event loop, behind what
+// is queued there already, as on the real system (with no QCoreApplication it never runs).
 class FakeWindowSystem final : public WindowMessages, public WindowDisplay {
 public:
     explicit FakeWindowSystem(CallLog& log) : log(log) { application = addWindow("app"); }
@@ -91,11 +96,15 @@ public:
 
     WindowHandle applicationWindow() override { return application; }
     void showWindowAsync(WindowHandle window, int command) override {
-        log.add("showWindowAsync(" + name(window) + "," +
-                (command == SW_HIDE      ? "SW_HIDE"
-                 : command == SW_RESTORE ? "SW_RESTORE"
-                                         : std::to_string(command)) +
-                ")");
+        const std::string arguments = name(window) + "," +
+                                      (command == SW_HIDE      ? "SW_HIDE"
+                                       : command == SW_RESTORE ? "SW_RESTORE"
+                                                               : std::to_string(command));
+        log.add("showWindowAsync(" + arguments + ")");
+        if (QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                &queue, [this, arguments] { log.add("showWindow(" + arguments + ")"); },
+                Qt::QueuedConnection);
     }
     void setForegroundWindow(WindowHandle window) override {
         log.add("setForegroundWindow(" + name(window) + ")");
@@ -116,4 +125,5 @@ private:
     std::map<WindowHandle, WindowProc> procedures;
     std::map<WindowHandle, std::unique_ptr<ObjectInstance>> methods;
     std::deque<std::tuple<WindowHandle, unsigned, WParam, LParam>> posted;
+    QObject queue; // what is queued to the event loop goes with the fake
 };

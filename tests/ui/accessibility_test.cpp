@@ -12,8 +12,13 @@
 
 namespace {
 
+// Checks the form's controls as it shows them: they are built when it is first shown or
+// polished.
 void expectEveryFocusableControlNamed(QWidget& form) {
-    for (QWidget* control : form.findChildren<QWidget*>()) {
+    form.ensurePolished();
+    const QList<QWidget*> controls = form.findChildren<QWidget*>();
+    ASSERT_FALSE(controls.isEmpty()) << form.objectName().toStdString();
+    for (QWidget* control : controls) {
         if (control->focusPolicy() == Qt::NoFocus || control->window() != &form)
             continue;
         const auto* button = qobject_cast<QAbstractButton*>(control);

@@ -5,15 +5,15 @@
 // and the alarm dialog are built as start-up builds them, under the program's application
 // object (applicationgtestmain.cpp), offscreen.
 #include "alarm/talarm.h"
+#include "app/formset.h"
 #include "clock/alarmstate.h"
-#include "clock/forms.h"
 #include "clock/ttolvane.h"
 #include "platform/exception.h"
 #include "platform/guardedhandler.h"
 #include "platform/secondtimer.h"
+#include "platform/singleinstance.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/qtwindowsystem.h"
-#include "resources/programicon.h"
 #include "tests/fakes/applicationgtestmain.h"
 #include "tests/fakes/calllog.h"
 #include "tests/fakes/fakelocalclock.h"
@@ -76,32 +76,24 @@ public:
     ArmedError writeError;
 };
 
-// The clock window and the alarm dialog, shown, with a command of the test's own in the menu
-// bar's Edit menu and in the icon's menu, connected as the program connects its commands.
+// The clock window and the alarm dialog, made by start-up, with a command of the test's own in the
+// menu bar's Edit menu and in the icon's menu, connected as the program connects its commands.
 class Program {
 public:
     Program() {
         clock.set(7, 5);
-        window = std::make_unique<TTolvane>(
-            ClockWindowServices{state, store, clock, sound, windows, area, icon});
-        Tolvane = window.get();
-        runGuarded([&] { window->FormCreate1(); });
-        alarm = std::make_unique<TAlarm>(store, state, window.get());
-        Alarm = alarm.get();
-        runGuarded([&] { alarm->FormCreate(); });
-        window->showAtStart();
+        forms.create();
+        window = &forms.clockWindow();
+        alarm = &forms.alarmDialog();
+        // Its menu bar is built when it is first shown or polished.
+        window->ensurePolished();
         for (QMenu* menu : {window->findChild<QMenu*>("Edit1"), &iconMenu()}) {
             QAction* command = menu->addAction(QStringLiteral("Raise"));
-            connectGuarded(command, &QAction::triggered, window.get(), [this] { runCommand(); });
+            connectGuarded(command, &QAction::triggered, window, [this] { runCommand(); });
         }
         // Only the row that is about ticks lets the timer run: a tick reads the store too.
         timer().stop();
     }
-    ~Program() {
-        Tolvane = nullptr;
-        Alarm = nullptr;
-    }
-
     void runCommand() {
         ++commandRuns;
         commandError.fireIfArmed();
@@ -151,9 +143,12 @@ public:
     RecordingSoundOutput sound;
     QtWindowSystem windows;
     AlarmState state;
-    const QIcon icon = programIcon();
-    std::unique_ptr<TTolvane> window;
-    std::unique_ptr<TAlarm> alarm;
+    SingleInstance instance{QString()}; // looks for no other instance
+    FormSet forms{FormSetServices{state, store, clock, sound, windows,
+                                  [this]() -> NotificationArea& { return area; }, instance,
+                                  [](QWidget&) {}}};
+    TTolvane* window = nullptr;
+    TAlarm* alarm = nullptr;
     ArmedError commandError;
     int commandRuns = 0;
 };
@@ -210,14 +205,14 @@ const EntryPoint entryPoints[] = {
     {"QueuedCall", [](Program& program) -> ArmedError& { return program.commandError; },
      [](Program& program) {
          bool ran = false;
-         queueGuarded(program.window.get(), [&] {
+         queueGuarded(program.window, [&] {
              ran = true;
              program.runCommand();
          });
          ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, deadlineMs));
      },
      [](Program& program) {
-         queueGuarded(program.window.get(), [&] { program.runCommand(); });
+         queueGuarded(program.window, [&] { program.runCommand(); });
          return QTest::qWaitFor([&] { return program.commandRuns == 2; }, deadlineMs);
      }},
     {"FormCreation", [](Program& program) -> ArmedError& { return program.store.readError; },
@@ -251,7 +246,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !program.window->isVisible(); }, deadlineMs));
         QTest::qWait(0);
         program.window->TrayIcon1DblClick();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), deadlineMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window, deadlineMs));
         // Whatever start-up left queued has run, and nothing was shown.
         QTest::qWait(0);
         ASSERT_TRUE(errorDisplay->messages.empty());

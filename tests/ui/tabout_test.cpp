@@ -20,6 +20,9 @@ namespace {
 
 class AboutBox : public testing::Test {
 protected:
+    // As its first showing builds it: its controls wait for that.
+    AboutBox() { about.ensurePolished(); }
+
     void openBox() {
         about.open();
         about.activateWindow();

@@ -36,6 +36,7 @@ protected:
             dialog.FormCreate();
         }
         QLineEdit& field(const char* name) {
+            dialog.ensurePolished(); // the controls are built when it is first shown
             return *dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
         }
         IniSettingsStore store;

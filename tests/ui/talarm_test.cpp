@@ -53,9 +53,12 @@ template <typename Store = FakeProfileStore> class AlarmDialogOn : public testin
 protected:
     template <typename... Args> explicit AlarmDialogOn(Args... args) : store(args...) {}
 
-    // The dialog as start-up makes it: built, then filled from the store.
+    // The dialog as start-up makes it: made, then filled from the store.
     void create() { dialog.FormCreate(); }
+    // A control as the dialog shows it: its controls are built when it is first shown or
+    // polished.
     template <typename W> W& control(const char* name) {
+        dialog.ensurePolished();
         W* widget = dialog.findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return *widget;
@@ -566,6 +569,7 @@ TEST_F(AlarmDialogStoreFailsFirst, ErrorOfAClickedOkStopsAtTheButton) {
 
 TEST_F(AlarmDialog, LayoutMatchesTheForm) {
     create();
+    dialog.ensurePolished();
     EXPECT_EQ(dialog.objectName(), "Alarm");
     EXPECT_EQ(dialog.windowTitle(), "Set Alarm");
     EXPECT_EQ(dialog.pos(), QPoint(200, 108));

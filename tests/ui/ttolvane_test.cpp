@@ -6,15 +6,15 @@
 #include "clock/ttolvane.h"
 
 #include "alarm/talarm.h"
+#include "app/formset.h"
 #include "clock/alarmstate.h"
 #include "clock/forms.h"
 #include "clock/pictureloader.h"
 #include "clock/tabout.h"
 #include "clock/trayfallback.h"
-#include "platform/guardedhandler.h"
+#include "platform/singleinstance.h"
 #include "platform/windowing/messagenumbers.h"
 #include "platform/windowing/qtwindowsystem.h"
-#include "resources/programicon.h"
 #include "tests/fakes/applicationgtestmain.h"
 #include "tests/fakes/calllog.h"
 #include "tests/fakes/fakelocalclock.h"
@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -75,7 +76,20 @@ void triggerFromEventLoop(QAction& item) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return returned; }, deadlineMs)) << "handler still running";
 }
 
-// The window, its services and the two dialogs, created in the entry routine's order.
+// A clock that runs a step the first time it is read, which FormCreate1 does: between the
+// tray fallback's making and the start of the event loop.
+class ClockWithStep : public FakeLocalClock {
+public:
+    std::function<void()> atFirstRead;
+
+    LocalTime now() override {
+        if (atFirstRead)
+            std::exchange(atFirstRead, {})();
+        return FakeLocalClock::now();
+    }
+};
+
+// The window, its services and the two dialogs, created as the entry routine creates them.
 class ClockWindow : public testing::Test {
 protected:
     void SetUp() override {
@@ -83,28 +97,12 @@ protected:
         clock.set(7, 5); // 7:05 AM on 3/5/2026
     }
 
-    void TearDown() override {
-        Tolvane = nullptr;
-        Alarm = nullptr;
-        About = nullptr;
-    }
-
-    void create() {
-        makeForms();
-        window->showAtStart();
-    }
-
     // Start-up up to the start of the event loop.
-    void makeForms() {
-        window = std::make_unique<TTolvane>(
-            ClockWindowServices{state, store, clock, sound, windows, area, tolvaneIcon});
-        Tolvane = window.get();
-        runGuarded([&] { window->FormCreate1(); });
-        alarm = std::make_unique<TAlarm>(store, state, window.get());
-        Alarm = alarm.get();
-        runGuarded([&] { alarm->FormCreate(); });
-        about = std::make_unique<TAbout>(window.get());
-        About = about.get();
+    void create() {
+        forms.create();
+        window = &forms.clockWindow();
+        alarm = &forms.alarmDialog();
+        about = &forms.aboutBox();
     }
 
     // Started as with a notification area: kept hidden in its stored, minimised state, as
@@ -125,7 +123,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, deadlineMs));
     }
 
+    // A widget of the window as it shows it: they are built when it is first shown or polished.
     template <typename T> T& child(const char* name) {
+        window->ensurePolished();
         T* found = window->findChild<T*>(QString::fromLatin1(name));
         if (found == nullptr)
             throw std::runtime_error(std::string("no child ") + name);
@@ -149,25 +149,28 @@ protected:
         return *popupMenu().findChild<QAction*>(QString::fromLatin1(name));
     }
 
-    void waitUntilActive() { ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), deadlineMs)); }
+    void waitUntilActive() { ASSERT_TRUE(QTest::qWaitForWindowActive(window, deadlineMs)); }
 
     // Once the window is shown, which may come after a grace, and on screen.
     void waitUntilExposed() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, deadlineMs));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, deadlineMs));
     }
 
     CallLog log;
     FakeNotificationArea area{log};
     FakeProfileStore store;
-    FakeLocalClock clock;
+    ClockWithStep clock;
     RecordingSoundOutput sound;
     QtWindowSystem windows;
     AlarmState state;
-    const QIcon tolvaneIcon = programIcon();
-    std::unique_ptr<TTolvane> window;
-    std::unique_ptr<TAlarm> alarm;
-    std::unique_ptr<TAbout> about;
+    SingleInstance instance{QString()}; // looks for no other instance
+    FormSet forms{FormSetServices{state, store, clock, sound, windows,
+                                  [this]() -> NotificationArea& { return area; }, instance,
+                                  [](QWidget&) {}}};
+    TTolvane* window = nullptr;
+    TAlarm* alarm = nullptr;
+    TAbout* about = nullptr;
 };
 
 TEST_F(ClockWindow, StartsHiddenWithTheLaidOutLabels) {
@@ -223,7 +226,7 @@ TEST_F(ClockWindow, RightClickInTheWindowShowsNoMenu) {
     window->TrayIcon1DblClick();
     waitUntilActive();
     for (QWidget* target : {static_cast<QWidget*>(&Time1()), static_cast<QWidget*>(&Image1()),
-                            static_cast<QWidget*>(window.get())}) {
+                            static_cast<QWidget*>(window)}) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
                                 target->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(target, &event);
@@ -236,9 +239,36 @@ TEST_F(ClockWindow, RightClickInTheWindowShowsNoMenu) {
 
 TEST_F(ClockWindow, TimerTicksMoveTheTime) {
     createHidden();
+    window->TrayIcon1DblClick();
     clock.set(7, 6);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Time1().text() == "7:06 AM"; }, deadlineMs))
         << Time1().text().toStdString();
+    EXPECT_EQ(Time1().pos(), QPoint(38, 33));
+}
+
+// Hidden, the window keeps the tick's texts without laying them out, and shows the latest
+// when it comes up: the first time, and again after it was hidden.
+TEST_F(ClockWindow, AHiddenWindowShowsTheLatestTimeWhenItComesUp) {
+    createHidden();
+    const auto waitForATick = [&] {
+        const int readsBefore = store.reads;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.reads > readsBefore; }, deadlineMs));
+    };
+    clock.set(7, 6, 6);
+    waitForATick();
+    EXPECT_EQ(window->findChild<QLabel*>("Time1"), nullptr) << "built while never shown";
+    window->TrayIcon1DblClick();
+    EXPECT_EQ(Time1().text(), "7:06 AM");
+    EXPECT_EQ(Date1().text(), "3/6/2026");
+    triggerFromEventLoop(item("Minimize1"));
+    ASSERT_FALSE(window->isVisible());
+
+    clock.set(10, 55, 6);
+    waitForATick();
+    EXPECT_EQ(Time1().text(), "7:06 AM") << "laid out while hidden";
+    window->TrayIcon1DblClick();
+    EXPECT_EQ(Time1().text(), "10:55 AM");
+    EXPECT_EQ(Time1().size(), Time1().sizeHint());
     EXPECT_EQ(Time1().pos(), QPoint(38, 33));
 }
 
@@ -267,7 +297,7 @@ TEST_P(ShowFromState, ShowsAtNormalSizeInFront) {
 
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), deadlineMs));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, deadlineMs));
     EXPECT_TRUE(errorDisplay->messages.empty());
 }
 
@@ -342,17 +372,21 @@ void outlast(std::chrono::milliseconds grace) {
         static_cast<int>((grace + 2s).count())));
 }
 
-// Whether the last call to the area added the icon; the log starts again empty.
+// Whether the icon's last call to the area added it; the log starts again empty.
 bool iconAdded(CallLog& log) {
     const std::vector<std::string> calls = log.take();
-    return !calls.empty() && calls.back().rfind("NIM_ADD", 0) == 0;
+    const auto last = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
+        return call.rfind("NIM_", 0) == 0;
+    });
+    return last != calls.rend() && last->rfind("NIM_ADD", 0) == 0;
 }
 
 // Where the clock is once start-up is over, for each way the notification area can come and go
 // around it: only the icon, or the window at normal size once the start grace is over, and not
 // before it.
-// When the area turns the other way from how it was when the window was made.
-enum class AreaTurns { Never, BeforeTheRunStep, RightAfterIt };
+// When the area turns the other way from how it was when the window was made: while the forms
+// are made (at FormCreate1, after the tray fallback is there), or right after start-up.
+enum class AreaTurns { Never, WhileTheFormsAreMade, RightAfterStartUp };
 
 struct StartUpCase {
     const char* name;
@@ -370,13 +404,12 @@ class StartUp : public ClockWindow, public testing::WithParamInterface<StartUpCa
 TEST_P(StartUp, OnlyTheIconWithTheAreaTheWindowAfterTheGraceWithout) {
     const StartUpCase& row = GetParam();
     area.setAvailable(row.areaAtFirst);
-    makeForms();
-    if (row.turns == AreaTurns::BeforeTheRunStep)
-        area.setAvailable(!row.areaAtFirst);
+    if (row.turns == AreaTurns::WhileTheFormsAreMade)
+        clock.atFirstRead = [&] { area.setAvailable(!row.areaAtFirst); };
     QElapsedTimer sinceRunStep;
     sinceRunStep.start();
-    window->showAtStart();
-    if (row.turns == AreaTurns::RightAfterIt)
+    create();
+    if (row.turns == AreaTurns::RightAfterStartUp)
         area.setAvailable(!row.areaAtFirst);
     runWhatIsQueued();
     // The grace's timer cannot have fired yet, unless the machine took that long for the queue.
@@ -405,14 +438,14 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpCase{"NoArea", false, AreaTurns::Never, true},
         // A panel that comes while the forms are made, with the window stored at normal size
         // and so not hidden by the icon: still only the icon.
-        StartUpCase{"AreaComesBeforeTheRunStep", false, AreaTurns::BeforeTheRunStep, false},
+        StartUpCase{"AreaComesWhileTheFormsAreMade", false, AreaTurns::WhileTheFormsAreMade, false},
         // A panel that comes up a moment after the program: as if it had been first.
-        StartUpCase{"AreaComesWithinTheGrace", false, AreaTurns::RightAfterIt, false},
+        StartUpCase{"AreaComesWithinTheGrace", false, AreaTurns::RightAfterStartUp, false},
         // The area went after the icon's Loaded() had queued its hides: the window comes
         // after them, and stays.
-        StartUpCase{"AreaGoesBeforeTheRunStep", true, AreaTurns::BeforeTheRunStep, true},
+        StartUpCase{"AreaGoesWhileTheFormsAreMade", true, AreaTurns::WhileTheFormsAreMade, true},
         // The same while the start-up hides still wait in the queue when the event loop starts.
-        StartUpCase{"AreaGoesWhileTheStartUpHidesWait", true, AreaTurns::RightAfterIt, true}),
+        StartUpCase{"AreaGoesWhileTheStartUpHidesWait", true, AreaTurns::RightAfterStartUp, true}),
     [](const testing::TestParamInfo<StartUpCase>& info) { return info.param.name; });
 
 // A panel that comes later still: the window that stood in for it goes back into it.
@@ -651,7 +684,7 @@ TEST_F(PictureTest, CapitalExtensionLoadsLikeSmall) {
 TEST_F(PictureTest, LargerPictureIsCutOffAndTheWindowKeepsItsSizeAndStaysResizable) {
     createHidden();
     window->TrayIcon1DblClick();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, deadlineMs));
     const QSize before = window->size();
     const QString file = scratch.filePath("photo.bmp");
     QImage photo(1024, 768, QImage::Format_RGB32);

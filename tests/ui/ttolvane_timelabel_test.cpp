@@ -15,10 +15,10 @@
 namespace {
 
 // The time label sizes itself to its text; the clock window only lays it out again when the
-// text changes, so these check that it still fits every new text.
+// text changes, and only on screen, so these check that it still fits every new text.
 class ClockWindowTimeLabel : public testing::Test {
 protected:
-    ClockWindowTimeLabel() : notificationArea(log) {}
+    ClockWindowTimeLabel() : notificationArea(log) { window->show(); }
 
     QLabel& timeLabel() { return *window->findChild<QLabel*>(QStringLiteral("Time1")); }
 
