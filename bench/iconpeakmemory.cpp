@@ -24,7 +24,8 @@ namespace {
 QByteArray peaks() {
     QFile status("/proc/self/status");
     status.open(QIODevice::ReadOnly);
-    QByteArray resident, virtualSize;
+    QByteArray resident;
+    QByteArray virtualSize;
     for (const QByteArray& line : status.readAll().split('\n')) {
         const QByteArray kib = line.mid(line.indexOf(':') + 1).trimmed().chopped(3);
         const QByteArray mib = QByteArray::number(kib.toLongLong() / 1024.0, 'f', 1);

@@ -18,7 +18,7 @@ QString wallpaper(const QTemporaryDir& dir) {
     constexpr int Width = 1920;
     constexpr int Height = 1080;
     const QByteArray data(qint64{Width} * 3 * Height, '\x7f');
-    const QString path = dir.filePath("wallpaper.bmp");
+    QString path = dir.filePath("wallpaper.bmp");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bitmapHeaders(Width, Height, 24, 0, 0, data.size()) + data);
@@ -35,7 +35,7 @@ QString singlePixelRuns(const QTemporaryDir& dir) {
         data.append("\x00\x00", 2);
     }
     data.append("\x00\x01", 2);
-    const QString path = dir.filePath("runs.bmp");
+    QString path = dir.filePath("runs.bmp");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bitmapHeaders(Side, Side, 8, 1, 256, data.size()) + data);

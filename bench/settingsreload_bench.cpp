@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 enum class Store { Missing, ThreeKeys, HandEdited };
 
 std::string contents(Store kind) {
-    const std::string alarm =
+    std::string alarm =
         "[Tolvane]\nTime=07:30\nAM/PM=AM\nWav File=/usr/share/sounds/alarm/wake-up.wav\n";
     if (kind == Store::ThreeKeys)
         return alarm;

@@ -9,6 +9,9 @@
 
 namespace AlarmSettings {
 
+// Every value read fits whole in the program-wide text it is copied into.
+static_assert(StateTextSize >= LargestBufferSize);
+
 Value read(ProfileStore& store, const AlarmSetting& setting) {
     std::array<char, LargestBufferSize> buffer{};
     store.getProfileString(Section, setting.key, setting.defaultValue,

@@ -24,7 +24,7 @@ std::string timeText(const LocalTime& time) {
     return text;
 }
 
-void buildNowText(FixedText<1001>& nowText, const LocalTime& time) {
+void buildNowText(StateText& nowText, const LocalTime& time) {
     nowText.clear();
     if (displayHour(time.hour) < 10)
         nowText.append("0");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "clock/fixedtext.h"
+#include "clock/alarmstate.h"
 #include "platform/localclock.h"
 
 #include <string>
@@ -19,7 +19,7 @@ const char* marker(int hour);
 std::string timeText(const LocalTime& time);
 
 // The text the stored alarm must equal: the time text with a two-digit hour, "07:05 AM".
-void buildNowText(FixedText<1001>& nowText, const LocalTime& time);
+void buildNowText(StateText& nowText, const LocalTime& time);
 
 // The date label's text: month/day/full year, "3/5/2026".
 std::string dateText(const LocalTime& time);

@@ -80,7 +80,7 @@ QImage loadIcon(QFile& file) {
     makeStrict(reader);
     if (!reader.jumpToImage(entry))
         fail(invalid);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (!withinLimits(image))
         fail(invalid);
     return image;

@@ -181,7 +181,7 @@ QList<qreal> userDashPattern(const GdiPen& gdi) {
     return pattern;
 }
 
-QPainterPath limitComplexity(QPainterPath path) {
+QPainterPath limitComplexity(const QPainterPath& path) {
     if (path.elementCount() <= ClipElementLimit)
         return path;
     QPainterPath box;

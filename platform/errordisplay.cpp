@@ -9,8 +9,10 @@
 
 void MessageBoxErrorDisplay::showError(std::string_view message) noexcept {
     try {
-        const QString text =
-            QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())) + '.';
+        QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+        // Some messages (a library's among them) bring their own.
+        if (!text.endsWith('.'))
+            text += '.';
         QWidget* owner = QApplication::activeModalWidget();
         if (!owner)
             owner = mainForm;

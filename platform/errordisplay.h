@@ -10,8 +10,8 @@
 class ErrorDisplay {
 public:
     virtual ~ErrorDisplay() = default;
-    // Shows message (without its closing full stop, which the display adds) and returns when
-    // the user has acknowledged it. It is the end of every error's way, so it throws nothing.
+    // Shows message, with a closing full stop added where it has none, and returns when the
+    // user has acknowledged it. It is the end of every error's way, so it throws nothing.
     virtual void showError(std::string_view message) noexcept = 0;
 };
 

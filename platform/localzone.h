@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <sys/types.h>
-#include <time.h>
 
 // Keeps the C library's local time zone in step with the system's. localtime_r loads the zone
 // once, but the user changes it while the program runs: timedatectl re-links /etc/localtime, a

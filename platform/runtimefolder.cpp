@@ -63,7 +63,7 @@ QString whyNotPrivate(const QString& folder) {
 QString privateRuntimeFolder() {
     for (const QString& candidate : candidates()) {
         // Without a trailing slash, which would make lstat() follow a symbolic link.
-        const QString folder = QDir::cleanPath(candidate);
+        QString folder = QDir::cleanPath(candidate);
         const QString reason = whyNotPrivate(folder);
         if (reason.isEmpty())
             return folder;

@@ -164,7 +164,7 @@ void QtNotificationArea::report(Key key, QSystemTrayIcon::ActivationReason reaso
         send(WM_LBUTTONUP);
         // A host's one activation is the user's way to open the program: a double-click. The
         // receiver may have removed the icon meanwhile.
-        if (onHost && icons.count(key) != 0)
+        if (onHost && icons.contains(key))
             send(WM_LBUTTONDBLCLK);
         break;
     case QSystemTrayIcon::DoubleClick:

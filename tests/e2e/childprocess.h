@@ -9,9 +9,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 // A program run beside the test, stopped by its process id when the object goes.
 class ChildProcess {
@@ -21,6 +20,7 @@ public:
     explicit ChildProcess(const std::vector<std::string>& argv,
                           const std::string& outputPath = {}) {
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);

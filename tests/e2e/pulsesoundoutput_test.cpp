@@ -184,7 +184,7 @@ protected:
     }
 
     std::string toneFile(double seconds) const {
-        const std::string path = *folder / ("tone" + std::to_string(seconds) + ".wav");
+        std::string path = *folder / ("tone" + std::to_string(seconds) + ".wav");
         if (!std::filesystem::exists(path))
             writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, seconds);
         return path;
@@ -297,7 +297,7 @@ void writeAiff(const std::string& path, double rate, std::uint32_t frames) {
     put(1, 2);                                            // channels
     put(frames, 4);                                       // frames
     put(16, 2);                                           // bits per sample
-    put(static_cast<std::uint64_t>(16382 + exponent), 2); // 80-bit extended float
+    put(16382 + static_cast<std::uint64_t>(exponent), 2); // 80-bit extended float
     put(static_cast<std::uint64_t>(std::ldexp(mantissa, 64)), 8);
     bytes += "SSND";
     put(8 + 2 * std::uint64_t{frames}, 4);

@@ -66,7 +66,9 @@ QStringList StatusNotifierItemClient::properties() const {
 
     // (sa(iiay)ss): icon name, images, title, description.
     const auto tip = values.value("ToolTip").value<QDBusArgument>();
-    QString iconName, title, description;
+    QString iconName;
+    QString title;
+    QString description;
     tip.beginStructure();
     tip >> iconName;
     describeImages(tip);

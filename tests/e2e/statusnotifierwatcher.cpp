@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/e2e/statusnotifierwatcher.h"
 
-StatusNotifierWatcher::StatusNotifierWatcher(QDBusConnection bus)
+StatusNotifierWatcher::StatusNotifierWatcher(const QDBusConnection& bus)
     : owners(QString(), bus, QDBusServiceWatcher::WatchForUnregistration) {
     connect(&owners, &QDBusServiceWatcher::serviceUnregistered, this,
             &StatusNotifierWatcher::serviceGone);

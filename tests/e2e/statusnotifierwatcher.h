@@ -19,7 +19,7 @@ class StatusNotifierWatcher : public QObject {
     Q_PROPERTY(int ProtocolVersion READ protocolVersion)
 
 public:
-    explicit StatusNotifierWatcher(QDBusConnection bus);
+    explicit StatusNotifierWatcher(const QDBusConnection& bus);
 
     /// The registered items, oldest first, each as "service/path".
     QStringList registeredItems() const { return items; }

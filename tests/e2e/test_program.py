@@ -266,8 +266,7 @@ class AlarmTest(ProgramTest):
         # After the alarm's five plays, which all fail at once: one box, not five.
         box = tolvane.dialog("Tolvane", timeout=40)
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [box])
-        text = " ".join(self.session.window_text(box).split())
-        self.assertIn("could not be heard", text)
+        text = self.session.wait_for_text(box, "could not be heard")
         self.assertIn("no sound server is running", text)
         self.session.key("Return")
         wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
@@ -297,8 +296,7 @@ class MissedAlarmTest(ProgramTest):
         tolvane = self.started_before_the_alarm()
         tolvane.set_clock("2026-03-05 07:06:10")
         box = tolvane.dialog("Tolvane")
-        text = " ".join(self.session.window_text(box).split())
-        self.assertIn("The alarm set for 07:05 AM did not sound", text)
+        text = self.session.wait_for_text(box, "The alarm set for 07:05 AM did not sound")
         self.assertIn("asleep or its clock jumped past it", text)
         self.session.key("Return")
         wait_for(lambda: not tolvane.top_level_windows("^Tolvane$"), "the error box to close")
@@ -330,8 +328,7 @@ class AlarmDialogTest(ProgramTest):
         dialog = tolvane.dialog("Set Alarm")
         self.session.key(*"1375", "Return")
         box = tolvane.dialog("Tolvane")
-        self.assertIn("the hour must be 1 to 12, not 13", " ".join(
-            self.session.window_text(box).split()))
+        self.session.wait_for_text(box, "the hour must be 1 to 12, not 13")
         self.assertEqual(tolvane.read_settings(), before)
         self.session.key("Return")
         # Back in the dialog, still open, typing replaces the refused time from its start.
@@ -423,7 +420,7 @@ class SettingsFileTest(ProgramTest):
         first.dialog("Set Alarm")
         self.session.key("Return")
         error = first.dialog("Tolvane")
-        self.assertIn("not a regular file", " ".join(self.session.window_text(error).split()))
+        self.session.wait_for_text(error, "not a regular file")
         self.session.key("Return")
         wait_for(lambda: not first.top_level_windows("^Tolvane$"), "the error box to close")
         self.session.key("Escape")
@@ -456,7 +453,7 @@ class SettingsFileTest(ProgramTest):
         os.chmod(tolvane.settings_path, 0)
         box = tolvane.dialog("Tolvane")
         wait_for(lambda: self.sound.plays() >= 5, "the alarm to sound five times", timeout=40)
-        text = wait_for(lambda: self.box_text(box, "Permission denied"), "the message's text")
+        text = self.session.wait_for_text(box, "Permission denied")
         self.assertIn("Cannot read the alarm settings from", text)
         self.assertIn("tolvane.ini", text)
         self.assertEqual(tolvane.top_level_windows("^Tolvane$"), [box])
@@ -473,8 +470,7 @@ class SettingsFileTest(ProgramTest):
         os.chmod(folder, 0)
         self.addCleanup(os.chmod, folder, 0o700)
         box = tolvane.dialog("Tolvane")
-        self.assertTrue(wait_for(lambda: self.box_text(box, "Permission denied"),
-                                 "the second message's text"))
+        self.session.wait_for_text(box, "Permission denied")
         self.session.key("Return")
         expect_never(lambda: tolvane.top_level_windows("^Tolvane$"),
                      "a second box for the folder", 3)
@@ -489,10 +485,6 @@ class SettingsFileTest(ProgramTest):
             except FileNotFoundError:
                 pass  # closed meanwhile
         return files
-
-    def box_text(self, box, expected):
-        text = " ".join(self.session.window_text(box).split())
-        return text if expected in text else None
 
     def program_as_an_ordinary_user(self):
         """The program with a faked clock, run as the user nobody when the tests run as root;

@@ -96,7 +96,7 @@ class TrayIconTest(unittest.TestCase):
         others = {self.icon, self.form}
         tip = wait_for(lambda: next((window for window in self.session.windows(pid=self.probe.pid)
                                      if window not in others), None), "the tool tip to show")
-        self.assertIn("options", self.session.window_text(tip))
+        self.session.wait_for_text(tip, "options")
 
     def test_double_click_restores_the_application_and_fires_the_event(self):
         self.assertTrue(self.skips_taskbar() or not self.session.is_mapped(self.form))

@@ -135,7 +135,7 @@ class OpenboxTest(WindowTest):
         self.choose_picture(solid)
         box = wait_for(lambda: [w for w in self.tolvane.top_level_windows("^Tolvane$")
                                 if w != window], "the message")[0]
-        self.assertIn("Metafile is not valid.", " ".join(self.session.window_text(box).split()))
+        self.session.wait_for_text(box, "Metafile is not valid.")
         self.session.key("Return")
         wait_for(lambda: self.tolvane.clock_windows() == [window], "the message to close")
 

@@ -344,3 +344,11 @@ class XSession(Session):
                            timeout=30)
             return subprocess.run(["tesseract", picture, "-"], capture_output=True, text=True,
                                   check=True, timeout=60).stdout
+
+    def wait_for_text(self, window, expected, timeout=DEFAULT_TIMEOUT):
+        """The window's text, its blanks folded, once it shows expected: a window is mapped
+        before it is painted, so one picture of it may still be blank."""
+        def text():
+            folded = " ".join(self.window_text(window).split())
+            return folded if expected in folded else None
+        return wait_for(text, "%r in the window" % expected, timeout)

@@ -52,7 +52,7 @@ public:
     }
     void setWindowProc(WindowHandle window, WindowProc procedure) override {
         log.add("setWindowProc(" + name(window) + ")");
-        if (procedures.count(window))
+        if (procedures.contains(window))
             procedures[window] = std::move(procedure);
     }
     LResult defWindowProc(WindowHandle window, unsigned msg, WParam wParam,

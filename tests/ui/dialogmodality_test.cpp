@@ -171,11 +171,11 @@ TEST(Terminate, ClosesEveryRunningDialogInnermostFirstAndEndsTheLoop) {
             TApplication::terminate();
         });
         inner.exec();
-        returned.push_back("inner");
+        returned.emplace_back("inner");
     });
     QTimer::singleShot(0, &form, [&] {
         outer.exec();
-        returned.push_back("outer");
+        returned.emplace_back("outer");
     });
     QTimer watchdog;
     watchdog.callOnTimeout([] { QCoreApplication::exit(1); });

@@ -23,7 +23,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override {
-        log.push_back("form hideEvent");
+        log.emplace_back("form hideEvent");
         QWidget::hideEvent(event);
     }
 

@@ -90,10 +90,12 @@ TEST_F(AboutBox, HasTheFrameOfAFormWithSystemMenuMinimiseAndMaximise) {
 TEST_F(AboutBox, PanelHasALoweredOuterAndARaisedInnerBevel) {
     const QImage image = panel().grab().toImage();
     const QPalette palette = panel().palette();
-    const QRgb dark = palette.color(QPalette::Dark).rgb(),
-               light = palette.color(QPalette::Light).rgb();
-    const int x = image.width() / 2, y = image.height() / 2, right = image.width() - 1,
-              bottom = image.height() - 1;
+    const QRgb dark = palette.color(QPalette::Dark).rgb();
+    const QRgb light = palette.color(QPalette::Light).rgb();
+    const int x = image.width() / 2;
+    const int y = image.height() / 2;
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
     EXPECT_EQ(image.pixel(x, 0), dark);
     EXPECT_EQ(image.pixel(0, y), dark);
     EXPECT_EQ(image.pixel(x, 1), light);

@@ -5,7 +5,6 @@
 #include "platform/secondtimer.h"
 #include "tests/fakes/recordingerrordisplay.h"
 
-#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -36,12 +35,12 @@ protected:
 };
 
 // The last net, for a handler connected without its guard: a fault of the program, but the user
-// is told and the program goes on all the same.
+// is told and the program goes on all the same. A timer's handler, whose error unwinds only
+// through Qt Core's frames, which clean up: through a widget's, it would leak their locals.
 TEST_P(ApplicationErrorTest, AnErrorEscapingAnUnguardedHandlerIsShownAndTheLoopGoesOn) {
-    QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { GetParam().raise(); });
+    QObject context;
     int ticksAfterTheError = 0;
-    QTimer::singleShot(0, &button, [&] { button.click(); });
+    QTimer::singleShot(0, &context, [] { GetParam().raise(); });
     QTimer::singleShot(10, [&] {
         ++ticksAfterTheError;
         TApplication::quit();

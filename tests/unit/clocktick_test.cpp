@@ -256,7 +256,8 @@ TEST_P(AlarmHearingTable, TheUserIsToldOnceAfterThePlaysWhenNoneCouldBeHeard) {
     sound.answers.front() = row.first;
     sound.answers.back() = row.last;
 
-    const auto error = errorOf([&] { sounding.run(tick, clock); });
+    // The binding by name: clang-tidy's clang 14 cannot capture a structured binding.
+    const auto error = errorOf([&, &sounding = sounding] { sounding.run(tick, clock); });
     EXPECT_EQ(error, row.error != nullptr ? std::optional<std::string>(row.error) : std::nullopt);
     // Every play ran, in order, whatever the others answered: nothing is tested between them.
     EXPECT_EQ(sound.plays, std::vector<std::string>(static_cast<std::size_t>(sounding.plays),

@@ -102,7 +102,7 @@ TEST_P(SoundChoiceForPath, PlaysTheFileOnlyWhenItHoldsASound) {
 }
 
 std::string goodWav(const ScratchFolder& folder) {
-    const auto path = folder / "good.wav";
+    auto path = folder / "good.wav";
     writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, ownRate, 0.1);
     return path;
 }
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A FIFO without a writer blocks a plain open forever: the alarm would hang.
         PathRow{"Fifo",
                 [](const ScratchFolder& f) {
-                    const auto path = f / "fifo.wav";
+                    auto path = f / "fifo.wav";
                     ::mkfifo(path.c_str(), 0600);
                     return path;
                 },

@@ -106,7 +106,7 @@ struct ReadCase {
     std::string_view key;
     std::size_t size;
     std::string expected;
-    std::string_view defaultValue = "";
+    std::string_view defaultValue{};
 };
 
 void PrintTo(const ReadCase& row, std::ostream* out) {

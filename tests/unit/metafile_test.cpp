@@ -243,7 +243,7 @@ std::function<QByteArray()> cut(const char* name, qsizetype length) {
 }
 
 // The sample with its bytes from at on replaced by values.
-std::function<QByteArray()> patched(const char* name, qsizetype at, QByteArray values) {
+std::function<QByteArray()> patched(const char* name, qsizetype at, const QByteArray& values) {
     return [=] { return sample(name).replace(at, values.size(), values); };
 }
 } // namespace
@@ -803,7 +803,7 @@ std::function<QByteArray()> emfThenFill(quint32 type, std::initializer_list<quin
     };
 }
 
-std::function<QByteArray()> wmfThenFill(quint16 function, std::vector<quint16> parameters) {
+std::function<QByteArray()> wmfThenFill(quint16 function, const std::vector<quint16>& parameters) {
     return [=] {
         WmfBuilder wmf;
         wmf.record(function, parameters);

@@ -81,7 +81,7 @@ void stretchDibits(EmfBuilder& emf, const std::vector<quint16>& indices) {
 
 // The records, then the bitmap of the first four indices drawn.
 std::function<QByteArray()> emfBitmap(std::function<void(EmfBuilder&)> records,
-                                      std::vector<quint16> indices = FirstFour) {
+                                      const std::vector<quint16>& indices = FirstFour) {
     return onWhite([records = std::move(records), indices](EmfBuilder& emf) {
         records(emf);
         stretchDibits(emf, indices);
@@ -130,7 +130,7 @@ void stretchDib(WmfBuilder& wmf, const std::vector<quint16>& indices) {
 }
 
 std::function<QByteArray()> wmfBitmap(std::function<void(WmfBuilder&)> records,
-                                      std::vector<quint16> indices = FirstFour) {
+                                      const std::vector<quint16>& indices = FirstFour) {
     return [records = std::move(records), indices] {
         WmfBuilder wmf;
         records(wmf);

@@ -45,7 +45,7 @@ Maker sample(const char* name) {
 
 Maker copied(const char* name, const char* as) {
     return [name, as](const QString& dir) {
-        const QString path = dir + '/' + as;
+        QString path = dir + '/' + as;
         EXPECT_TRUE(QFile::copy(samplePath(name), path));
         return path;
     };
@@ -55,7 +55,7 @@ Maker cutShort(const char* name, qint64 bytesLeftOut) {
     return [name, bytesLeftOut](const QString& dir) {
         QFile in(samplePath(name));
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        const QString path = dir + "/cut-" + name;
+        QString path = dir + "/cut-" + name;
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(in.read(in.size() - bytesLeftOut));
@@ -76,7 +76,7 @@ Maker folder(const char* name) {
 
 Maker fifo(const char* name) {
     return [name](const QString& dir) {
-        const QString path = dir + '/' + name;
+        QString path = dir + '/' + name;
         EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         return path;
     };
@@ -95,7 +95,7 @@ Maker unreadable(const char* name) {
 
 Maker written(const QString& name, const QByteArray& bytes) {
     return [=](const QString& dir) {
-        const QString path = dir + '/' + name;
+        QString path = dir + '/' + name;
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
@@ -113,7 +113,8 @@ Maker blackBitmap(int width, int height) {
 
 // A run-length bitmap of the given size and signed height with the run-length data given,
 // over a palette of 16 entries: 0 black, 1 red, the rest white.
-Maker runLengthBitmap(const char* name, int bitCount, int width, int height, QByteArray data) {
+Maker runLengthBitmap(const char* name, int bitCount, int width, int height,
+                      const QByteArray& data) {
     QByteArray bytes =
         bitmapHeaders(width, height, bitCount, bitCount == 8 ? 1 : 2, 16, data.size());
     char* palette = bytes.data() + 54;

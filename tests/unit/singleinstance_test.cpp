@@ -28,6 +28,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -49,7 +50,7 @@ sockaddr_un addressOf(const QString& path) {
 // What the program writes to stderr while it lives.
 class StderrCapture {
 public:
-    explicit StderrCapture(const QString& file) : path(file) {
+    explicit StderrCapture(QString file) : path(std::move(file)) {
         std::fflush(stderr);
         saved = ::dup(STDERR_FILENO);
         const int fd = ::open(QFile::encodeName(path).constData(),
