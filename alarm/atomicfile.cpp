@@ -107,7 +107,9 @@ std::error_code followLinks(const std::string& path, std::string& target) {
         if (static_cast<std::size_t>(length) == destination.size())
             return {ENAMETOOLONG, std::generic_category()};
         destination.resize(static_cast<std::size_t>(length));
-        target = destination.starts_with('/') ? destination : placeOf(target).prefix + destination;
+        if (!destination.starts_with('/'))
+            destination.insert(0, placeOf(target).prefix);
+        target = destination;
     }
     return {ELOOP, std::generic_category()};
 }

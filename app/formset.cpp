@@ -10,7 +10,9 @@
 #include "platform/singleinstance.h"
 #include "resources/programicon.h"
 
-FormSet::FormSet(const FormSetServices& services) : services(services) {}
+#include <utility>
+
+FormSet::FormSet(FormSetServices services) : services(std::move(services)) {}
 
 FormSet::~FormSet() {
     ::About = nullptr;

@@ -41,7 +41,7 @@ struct FormSetServices {
 // the order of start-up, kept here and nowhere else; the forms go in the reverse order.
 class FormSet {
 public:
-    explicit FormSet(const FormSetServices& services);
+    explicit FormSet(FormSetServices services);
     ~FormSet();
     FormSet(const FormSet&) = delete;
     FormSet& operator=(const FormSet&) = delete;

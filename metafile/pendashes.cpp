@@ -91,7 +91,10 @@ public:
         return {enter * total, leave * total};
     }
     QRectF bounds() const {
-        qreal left = curve[0].x(), right = left, top = curve[0].y(), bottom = top;
+        qreal left = curve[0].x();
+        qreal right = left;
+        qreal top = curve[0].y();
+        qreal bottom = top;
         for (QPointF p : curve) {
             left = std::min(left, p.x());
             right = std::max(right, p.x());

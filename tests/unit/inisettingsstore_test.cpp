@@ -460,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Dotfiles: the link stays and the file it leads to is saved.
         SaveTargetCase{"AbsoluteLink",
                        [](const fs::path& folder, const fs::path& path) {
-                           const fs::path file = dotfile(folder);
+                           fs::path file = dotfile(folder);
                            fs::create_symlink(file, path);
                            return file;
                        },
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Taken from the link's own folder, not from where the program runs.
         SaveTargetCase{"RelativeLink",
                        [](const fs::path& folder, const fs::path& path) {
-                           const fs::path file = dotfile(folder);
+                           fs::path file = dotfile(folder);
                            fs::create_symlink("../dotfiles/tolvane.ini", path);
                            return file;
                        },
@@ -476,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every link of a chain stays.
         SaveTargetCase{"ChainOfLinks",
                        [](const fs::path& folder, const fs::path& path) {
-                           const fs::path file = dotfile(folder);
+                           fs::path file = dotfile(folder);
                            fs::create_symlink("dotfiles/tolvane.ini", folder / "middle.ini");
                            fs::create_symlink("../middle.ini", path);
                            return file;
@@ -501,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "it is read-only"},
         SaveTargetCase{"LinkToAReadOnlyFile",
                        [](const fs::path& folder, const fs::path& path) {
-                           const fs::path file = dotfile(folder);
+                           fs::path file = dotfile(folder);
                            fs::permissions(file, fs::perms::owner_read);
                            fs::create_symlink(file, path);
                            return file;
@@ -512,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveTargetCase{
             "HardLink",
             [](const fs::path& folder, const fs::path& path) {
-                const fs::path file = dotfile(folder);
+                fs::path file = dotfile(folder);
                 fs::create_hard_link(file, path);
                 return file;
             },

@@ -32,7 +32,7 @@ QPainterPath polyline(std::initializer_list<QPointF> points) {
 }
 
 // A pen 2 px wide, flat, of dashes and gaps given in pen widths.
-QPen pen(QList<qreal> pattern, qreal offset = 0) {
+QPen pen(const QList<qreal>& pattern, qreal offset = 0) {
     QPen p(Qt::red, 2);
     p.setCapStyle(Qt::FlatCap);
     p.setDashPattern(pattern);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"EachFigureStartsThePatternAgain",
                 [] {
                     QPainterPath path = polyline({{0, 0}, {5, 0}});
-                    path.addPolygon(QPolygonF({{0, 10}, {5, 10}}));
+                    path.addPolygon(QPolygonF(QList<QPointF>{{0, 10}, {5, 10}}));
                     return path;
                 }(),
                 pen({2, 1}),
@@ -150,7 +150,7 @@ TEST_P(DashedPen, DrawsDashesAndGaps) {
 }
 
 namespace {
-std::function<QByteArray()> lineAcross(quint32 style, std::vector<quint32> dashes) {
+std::function<QByteArray()> lineAcross(quint32 style, const std::vector<quint32>& dashes) {
     return onWhite([style, dashes](EmfBuilder& emf) {
         selectExtPen(emf, style, 4, dashes)
             .record(EmrPolyline, {0, 0, 100, 100, 2, 0, 50, 100, 50});

@@ -140,6 +140,7 @@ TEST(SettingsRace, TwoSaversKeepEverySave) {
     std::ofstream(path, std::ios::binary) << handEditedFrame(crashSets()[0]);
     const std::array names{"A", "B"};
     std::vector<pid_t> writers;
+    writers.reserve(names.size());
     for (const char* name : names)
         writers.push_back(startWriter(path.string(), {name, std::to_string(Saves)}));
     for (const pid_t writer : writers) {
