@@ -374,7 +374,8 @@ class ZoneTest(ProgramTest):
             now = time.time() + hours_east * 3600
             # This second's time, or that of the tick the picture may still show.
             times = {time.gmtime(now - late) for late in (0, 2)}
-            text = self.session.window_text(window)
+            # The large time is read at its own size too: enlarged, a "5" may read as "9".
+            text = self.session.window_text(window) + self.session.window_text(window, False)
             return any(re.search(r"(?<!\d)%d:%02d(?!\d)" % (when.tm_hour % 12 or 12, when.tm_min),
                                  text) for when in times)
         wait_for(shown, "the clock to show the time %+d h from UTC" % hours_east, timeout=30)

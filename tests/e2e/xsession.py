@@ -334,14 +334,16 @@ class XSession(Session):
         subprocess.run(["import", "-window", str(window), path], env=self.env, check=True,
                        capture_output=True, timeout=30)
 
-    def window_text(self, window):
+    def window_text(self, window, enlarged=True):
         """The text shown in the window, as OCR reads it from a picture of it (tesseract)."""
         with tempfile.TemporaryDirectory() as folder:
             picture = os.path.join(folder, "window.png")
             self.screenshot(window, picture)
-            # Enlarged: tesseract misreads the forms' 11-pixel type at its own size.
-            subprocess.run(["convert", picture, "-resize", "400%", picture], check=True,
-                           timeout=30)
+            # Enlarged: tesseract misreads the forms' 11-pixel type at its own size (and, the
+            # other way round, the clock's large "5" as a "9" when enlarged).
+            if enlarged:
+                subprocess.run(["convert", picture, "-resize", "400%", picture], check=True,
+                               timeout=30)
             return subprocess.run(["tesseract", picture, "-"], capture_output=True, text=True,
                                   check=True, timeout=60).stdout
 
