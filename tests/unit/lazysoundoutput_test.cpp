@@ -4,10 +4,10 @@
 #include "platform/exception.h"
 #include "tests/fakes/scratchfolder.h"
 #include "tests/unit/fakesoundmodulelog.h"
+#include "tests/unit/modulefiles.h"
 
 #include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,15 +16,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-// A loaded module stays loaded, so each test plays through a copy of its own that this process
-// has never loaded.
-void copyModule(const char* built, const std::filesystem::path& to) {
-    std::filesystem::copy_file(built, to);
-}
-
-bool isLoaded(const std::filesystem::path& module) {
-    return ::dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD) != nullptr;
-}
+using namespace ModuleFiles;
 
 FakeSoundModuleLog& logOf(const std::filesystem::path& module) {
     void* symbol =
@@ -70,16 +62,6 @@ TEST(LazySoundOutputTest, AModuleThatFailedToLoadIsNotTriedAgain) {
     copyModule(FAKE_SOUND_MODULE, module);
     EXPECT_EQ(output.playSync("alarm.wav"), PlayResult::AlreadyReported);
     EXPECT_FALSE(isLoaded(module));
-}
-
-void putNothing(const std::filesystem::path&) {}
-
-void putText(const std::filesystem::path& path) {
-    std::ofstream(path) << std::string(256, 'x');
-}
-
-void putModuleWithoutFactory(const std::filesystem::path& path) {
-    copyModule(NO_FACTORY_MODULE, path);
 }
 
 struct BrokenModule {

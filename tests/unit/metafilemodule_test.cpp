@@ -5,13 +5,12 @@
 #include "platform/exception.h"
 #include "platform/lazymetafileplayer.h"
 #include "tests/fakes/scratchfolder.h"
+#include "tests/unit/modulefiles.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,15 +23,7 @@ QString samplePath(const char* name) {
     return QStringLiteral(TOLVANE_TEST_DATA "/pictures/") + QString::fromLatin1(name);
 }
 
-// A loaded module stays loaded, so each test loads a copy of its own that this process has
-// never loaded.
-void copyModule(const char* built, const std::filesystem::path& to) {
-    std::filesystem::copy_file(built, to);
-}
-
-bool isLoaded(const std::filesystem::path& module) {
-    return ::dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD) != nullptr;
-}
+using namespace ModuleFiles;
 
 TEST(MetafileModuleTest, OnlyTheFirstMetafilePictureLoadsTheModule) {
     const ScratchFolder folder;
@@ -47,16 +38,6 @@ TEST(MetafileModuleTest, OnlyTheFirstMetafilePictureLoadsTheModule) {
     EXPECT_EQ(loadPicture(samplePath("wmf-telescope_01.wmf"), metafiles).size(), QSize(490, 654));
     EXPECT_TRUE(isLoaded(module));
     EXPECT_EQ(loadPicture(samplePath("emf-libgdiplus-test.emf"), metafiles).size(), QSize(73, 71));
-}
-
-void putNothing(const std::filesystem::path&) {}
-
-void putText(const std::filesystem::path& path) {
-    std::ofstream(path) << std::string(256, 'x');
-}
-
-void putModuleWithoutFactory(const std::filesystem::path& path) {
-    copyModule(NO_FACTORY_MODULE, path);
 }
 
 struct BrokenModule {
