@@ -5,6 +5,7 @@
 #include "platform/sound/pulseplayback.h"
 #include "platform/sound/soundfilesource.h"
 #include "tests/e2e/childprocess.h"
+#include "tests/fakes/scopedvariable.h"
 #include "tests/fakes/scratchfolder.h"
 #include "tests/fakes/soundfiles.h"
 
@@ -17,7 +18,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 #include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -104,23 +104,6 @@ long sinkLatencyUsec() {
     const auto at = sinks.find("\tLatency: ");
     return at == std::string::npos ? -1 : std::atol(sinks.c_str() + at + 10);
 }
-
-// Sets an environment variable, or unsets it for a null value, until it goes.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name))
-            saved = old;
-        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedVariable() { saved ? ::setenv(name, saved->c_str(), 1) : ::unsetenv(name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> saved;
-};
 
 // Starts tests/e2e/pulse-server in the empty folder dir and waits until it answers.
 std::unique_ptr<ChildProcess> startServer(const std::string& dir) {

@@ -2,6 +2,7 @@
 // The system clock follows a change of the zone file TZ names while the program runs.
 #include "platform/localclock.h"
 
+#include "tests/fakes/scopedvariable.h"
 #include "tests/fakes/scratchfolder.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 
 namespace {
@@ -48,26 +48,6 @@ int minutesAheadOfUtc(SystemLocalClock& clock) {
     // Into -12 h to +12 h; a minute that turned between the two readings is rounded away below.
     return (ahead + 36 * 60) % (24 * 60) - 12 * 60;
 }
-
-// Sets an environment variable, or unsets it for a null value, until it goes.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name))
-            saved = old;
-        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        saved ? ::setenv(name, saved->c_str(), 1) : ::unsetenv(name);
-        ::tzset();
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> saved;
-};
 
 struct ZoneChangeRow {
     const char* name;
