@@ -23,7 +23,7 @@ import threading
 import time
 import wave
 
-from xsession import Service, stop_process, wait_for
+from xsession import Service, XSession, stop_process, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -283,3 +283,15 @@ class Tolvane:
         if self.process:
             stop_process(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
+
+
+def started_under(test, window_manager):
+    """An X session under window_manager, with trayer, and the program started in it; both are
+    stopped when test ends. Returns (session, tolvane)."""
+    session = XSession(wm=window_manager)
+    session.start()
+    test.addCleanup(session.stop)
+    tolvane = Tolvane(session)
+    test.addCleanup(tolvane.cleanup)
+    tolvane.start()
+    return session, tolvane

@@ -9,10 +9,10 @@ import struct
 import tempfile
 import unittest
 
-from program import Tolvane
+from program import Tolvane, started_under
 from westonsession import WestonSession
 from windowmanagers import Xfwm
-from xsession import Openbox, XSession, wait_for
+from xsession import Openbox, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Seeds of the metafile fuzzer, written by the unit tests' builders: a dashed pen wider than the
@@ -45,12 +45,7 @@ class WindowTest(unittest.TestCase):
     window_manager = Openbox
 
     def setUp(self):
-        self.session = XSession(wm=self.window_manager())
-        self.session.start()
-        self.addCleanup(self.session.stop)
-        self.tolvane = Tolvane(self.session)
-        self.addCleanup(self.tolvane.cleanup)
-        self.tolvane.start()
+        self.session, self.tolvane = started_under(self, self.window_manager())
 
     def show_window(self):
         def shown():

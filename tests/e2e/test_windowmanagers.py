@@ -9,9 +9,9 @@ e2e_windowmanagers_NAMETest."""
 
 import unittest
 
-from program import Tolvane
+from program import Tolvane, started_under
 from windowmanagers import WINDOW_MANAGERS
-from xsession import XSession, expect_never, wait_for
+from xsession import expect_never, wait_for
 
 # Long enough for a window manager to have settled what it does with a window it has just
 # mapped: a passing state taken for a minimise hid the window well within a second.
@@ -26,12 +26,7 @@ class WindowManagerChecks:
     window_manager = None
 
     def setUp(self):
-        self.session = XSession(wm=self.window_manager())
-        self.session.start()
-        self.addCleanup(self.session.stop)
-        self.tolvane = Tolvane(self.session)
-        self.addCleanup(self.tolvane.cleanup)
-        self.tolvane.start()
+        self.session, self.tolvane = started_under(self, self.window_manager())
         self.icon = self.tolvane.icon()
 
     def window_stays_up(self):
