@@ -91,11 +91,11 @@ void ClockTick::FormCreate1() {
 void ClockTick::Timer1Timer() {
     AlarmPlays plays;
     const bool missed = runTick(plays);
-    // A start inside the alarm minute has told of the silence of its own plays; the first tick's
-    // sounding in that minute is the same silence, and its box would stack on the first one.
     // Told once the whole tick has run: the date label due after the plays is not held back by
     // the message.
     // next: the guard of the timer's connection, which shows the error and lets the clock go on.
+    // A start inside the alarm minute has told of the silence of its own plays; the first tick's
+    // sounding in that minute is the same silence, and its box would stack on the first one.
     if (std::exchange(unheardAtStart, {}) != state.NowText.view())
         plays.throwIfUnheard();
     if (missed)
